@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Sets up, builds, runs and tests Kestrova on Debian or Ubuntu.
+#   ./dev.sh run    build and start the editor
+#   ./dev.sh test   build with warnings as errors, run the tests, then again
+#                   under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzz
+#   ./dev.sh bench  build in release mode and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(g++ clang cmake make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
+          googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth)
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+ensure_packages() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+build() {  # build DIR [cmake options...]
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+run_tests() {  # run_tests DIR: ctest under a private X server
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    ctest --test-dir "$1" --output-on-failure -j "$JOBS" --timeout 300
+}
+
+case "${1:-}" in
+  run)
+    ensure_packages
+    build build/run -DKESTROVA_BUILD_TESTS=OFF
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+      echo "Kestrova is built (build/run/app/kestrova) but no display is available to show it:" >&2
+      echo "start it from a desktop session, or under a virtual one with: xvfb-run ./dev.sh run" >&2
+      exit 1
+    fi
+    exec build/run/app/kestrova
+    ;;
+  test)
+    ensure_packages
+    echo "== Build with warnings as errors, and test"
+    build build/test -DKESTROVA_WERROR=ON
+    run_tests build/test
+    echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer, and test"
+    build build/asan -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      run_tests build/asan
+    echo "== Fuzz the tile file reader"
+    CXX=clang++ build build/fuzz -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_FUZZ=ON
+    build/fuzz/tests/fuzz/fuzz_tile_file -runs=200000 -max_len=4096 \
+      -artifact_prefix=build/fuzz/ tests/fuzz/corpus
+    ;;
+  bench)
+    ensure_packages
+    build build/bench -DCMAKE_BUILD_TYPE=Release -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_BENCH=ON
+    for b in build/bench/bench/bench_*; do
+      [ -x "$b" ] && "$b"
+    done
+    ;;
+  *)
+    sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac

@@ -1,0 +1,62 @@
+#include "kestrova/render.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
+
+namespace kestrova {
+
+QColor PaletteColor(ColorIndex index) {
+  const Rgb& rgb = Palette[index & 3u];
+  return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+QImage TileImage(const Tile& tile) {
+  QImage image(kTileSide, kTileSide, QImage::Format_RGB32);
+  QRgb colors[4];
+  for (ColorIndex i = 0; i < 4; ++i) colors[i] = PaletteColor(i).rgb();
+  for (int y = 0; y < kTileSide; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < kTileSide; ++x) line[x] = colors[GetPixel(tile, x, y)];
+  }
+  return image;
+}
+
+void RenderTile(const Tile& tile, QPainter& painter, const QRect& rect) {
+  const QImage image = TileImage(tile);
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(rect, image);
+  painter.restore();
+}
+
+QImage DrawBoxPicture(const Tile& tile, bool showGrid) {
+  QImage picture(kGridSize, kGridSize, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  RenderTile(tile, painter, QRect(0, 0, kTileSide * kGridCell, kTileSide * kGridCell));
+  if (showGrid) {
+    for (int k = 0; k <= kTileSide; ++k) {
+      painter.fillRect(0, k * kGridCell, kGridSize, 1, kGridLineColor);
+      painter.fillRect(k * kGridCell, 0, 1, kGridSize, kGridLineColor);
+    }
+  }
+  return picture;
+}
+
+void PaintListEntry(QPainter& painter, const QRect& rect, const Tile& tile, std::size_t index,
+                    bool selected, const ListEntryColors& colors, const QFont& font) {
+  painter.save();
+  painter.fillRect(rect, selected ? colors.highlight : colors.window);
+  RenderTile(tile, painter, QRect(rect.left() + 4, rect.top() + 4, kTileSide, kTileSide));
+  painter.setFont(font);
+  painter.setPen(selected ? colors.highlightedText : colors.windowText);
+  const QFontMetrics metrics(font);
+  const int top = rect.top() + (rect.height() - metrics.height()) / 2;
+  painter.drawText(QPoint(rect.left() + 24, top + metrics.ascent()),
+                   QStringLiteral("Tile %1").arg(static_cast<qulonglong>(index) + 1));
+  painter.restore();
+}
+
+}  // namespace kestrova
