@@ -128,7 +128,9 @@ Change TileSet::Select(std::size_t index) {
   return Finish(change);
 }
 
-Change TileSet::Reset() { return Load(std::vector<Tile>(1, BlankTile())); }
+Change TileSet::Reset() {
+  return Load(std::vector<Tile>(1, BlankTile()));
+}
 
 Change TileSet::Load(std::vector<Tile> tiles) {
   Change change;

@@ -12,14 +12,17 @@
 namespace kestrova {
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, int code) { throw IoError(path, code); }
+[[noreturn]] void Fail(const std::string& path, int code) {
+  throw IoError(path, code);
+}
 
 // Removes the temporary file unless the write went through.
 class TemporaryFile {
  public:
   explicit TemporaryFile(std::string target) : target_(std::move(target)) {
     const auto slash = target_.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const std::string dir =
+        slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     path_ = dir + "." + base + ".XXXXXX";
     fd_ = ::mkstemp(path_.data());

@@ -9,7 +9,9 @@
 namespace kestrova {
 namespace {
 
-std::size_t NeededBytes(std::size_t count) { return kTileFileHeader + kTileBytes * count; }
+std::size_t NeededBytes(std::size_t count) {
+  return kTileFileHeader + kTileBytes * count;
+}
 
 std::size_t CountField(const std::uint8_t* header) {
   return static_cast<std::size_t>(header[8]) | (static_cast<std::size_t>(header[9]) << 8);

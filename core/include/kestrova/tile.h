@@ -26,10 +26,12 @@ struct Rgb {
 };
 
 // White, silver, gray and black, indexed by ColorIndex.
-inline constexpr std::array<Rgb, 4> Palette = {
-    Rgb{255, 255, 255}, Rgb{192, 192, 192}, Rgb{128, 128, 128}, Rgb{0, 0, 0}};
+inline constexpr std::array<Rgb, 4> Palette = {Rgb{255, 255, 255}, Rgb{192, 192, 192},
+                                               Rgb{128, 128, 128}, Rgb{0, 0, 0}};
 
-inline constexpr Tile BlankTile() { return Tile{}; }
+inline constexpr Tile BlankTile() {
+  return Tile{};
+}
 
 // x and y must be 0..15.
 inline ColorIndex GetPixel(const Tile& tile, int x, int y) {

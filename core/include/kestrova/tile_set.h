@@ -35,8 +35,7 @@ struct Change {
   bool refused = false;
 
   bool Any() const {
-    return rows != Rows::Unchanged || tilesChanged || currentChanged || gridChanged ||
-           savedChanged;
+    return rows != Rows::Unchanged || tilesChanged || currentChanged || gridChanged || savedChanged;
   }
 };
 

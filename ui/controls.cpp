@@ -1,0 +1,233 @@
+#include "kestrova/controls.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <memory>
+
+#include "kestrova/file_format.h"
+#include "kestrova/render.h"
+
+namespace kestrova {
+
+DrawBoxWidget::DrawBoxWidget(QWidget* parent) : QWidget(parent) {
+  setFixedSize(kGridSize, kGridSize);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void DrawBoxWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (onPaint) onPaint(painter);
+}
+
+void DrawBoxWidget::mousePressEvent(QMouseEvent* event) {
+  if (onMouseDown) onMouseDown(event->button(), event->position().toPoint());
+}
+
+void DrawBoxWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (onMouseMove) onMouseMove(event->position().toPoint());
+}
+
+void DrawBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (onMouseUp) onMouseUp(event->button(), event->position().toPoint());
+}
+
+SwatchPanel::SwatchPanel(QWidget* parent, const QColor& color) : QFrame(parent) {
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(1);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, color);
+  palette.setColor(QPalette::WindowText, Qt::black);
+  setPalette(palette);
+  setAutoFillBackground(true);
+}
+
+void SwatchPanel::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+}
+
+void SwatchPanel::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click =
+      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  if (click) emit clicked();
+}
+
+SelectionFrame::SelectionFrame(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFixedSize(43, 43);
+}
+
+void SelectionFrame::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(0, 0, width() - 1, height() - 1);
+}
+
+TileListModel::TileListModel(const TileSet& tiles, QObject* parent)
+    : QAbstractListModel(parent), tiles_(tiles), rows_(static_cast<int>(tiles.Count())) {}
+
+int TileListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
+
+QVariant TileListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_) return {};
+  if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+    return QStringLiteral("Tile %1").arg(index.row() + 1);
+  }
+  return {};
+}
+
+void TileListModel::Apply(const Change& change) {
+  const int row = static_cast<int>(change.row);
+  switch (change.rows) {
+    case Change::Rows::Appended:
+      beginInsertRows({}, row, row);
+      ++rows_;
+      endInsertRows();
+      break;
+    case Change::Rows::Removed:
+      beginRemoveRows({}, row, row);
+      --rows_;
+      endRemoveRows();
+      break;
+    case Change::Rows::Reset:
+      beginResetModel();
+      rows_ = static_cast<int>(tiles_.Count());
+      endResetModel();
+      return;
+    case Change::Rows::Unchanged:
+      break;
+  }
+  if (change.tilesChanged && change.firstTile < static_cast<std::size_t>(rows_)) {
+    const auto last = std::min(change.lastTile, static_cast<std::size_t>(rows_) - 1);
+    emit dataChanged(index(static_cast<int>(change.firstTile)), index(static_cast<int>(last)));
+  }
+}
+
+void TileListModel::RefreshRow(std::size_t row) {
+  if (row < static_cast<std::size_t>(rows_)) {
+    const QModelIndex at = index(static_cast<int>(row));
+    emit dataChanged(at, at);
+  }
+}
+
+void TileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+  const auto* model = qobject_cast<const TileListModel*>(index.model());
+  if (!model) return;
+  const QPalette& palette = option.palette;
+  const ListEntryColors colors{palette.color(QPalette::Active, QPalette::Base),
+                               palette.color(QPalette::Active, QPalette::Text),
+                               palette.color(QPalette::Active, QPalette::Highlight),
+                               palette.color(QPalette::Active, QPalette::HighlightedText)};
+  const bool selected = option.state.testFlag(QStyle::State_Selected);
+  PaintListEntry(*painter, option.rect, model->TileAt(index.row()),
+                 static_cast<std::size_t>(index.row()), selected, colors, option.font);
+  if (option.state.testFlag(QStyle::State_HasFocus)) {
+    QStyleOptionFocusRect focus;
+    focus.QStyleOption::operator=(option);
+    focus.backgroundColor = selected ? colors.highlight : colors.window;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+  }
+}
+
+QSize TileListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+  return QSize(option.rect.width() > 0 ? option.rect.width() : 100, kListEntryHeight);
+}
+
+VarNameEditBox::VarNameEditBox(QWidget* parent) : QLineEdit(parent) {
+  setMaxLength(8);
+  setDragEnabled(false);
+}
+
+void VarNameEditBox::InsertFiltered(const QString& text) {
+  for (const QChar c : text) {
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const bool ascii = c.unicode() < 0x80;
+    if (!ascii || !IsAcceptedNameCharacter(static_cast<char>(c.unicode()), start == 0)) continue;
+    if (!hasSelectedText() && this->text().size() >= maxLength()) break;
+    insert(QString(c));
+  }
+}
+
+void VarNameEditBox::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    InsertFiltered(QApplication::clipboard()->text());
+    event->accept();
+    return;
+  }
+  const QString text = event->text();
+  const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
+                     !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+  if (typed) {
+    InsertFiltered(text);
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void VarNameEditBox::inputMethodEvent(QInputMethodEvent* event) {
+  const QString commit = event->commitString();
+  QInputMethodEvent rest(event->preeditString(), event->attributes());
+  rest.setCommitString({}, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&rest);
+  InsertFiltered(commit);
+}
+
+void VarNameEditBox::contextMenuEvent(QContextMenuEvent* event) {
+  std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  for (QAction* action : menu->actions()) {
+    if (action->objectName() == QLatin1String("edit-paste")) {
+      action->disconnect();
+      connect(action, &QAction::triggered, this,
+              [this] { InsertFiltered(QApplication::clipboard()->text()); });
+    }
+  }
+  menu->exec(event->globalPos());
+}
+
+void VarNameEditBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    InsertFiltered(QApplication::clipboard()->text(QClipboard::Selection));
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void VarNameEditBox::dropEvent(QDropEvent* event) {
+  if (!event->mimeData()->hasText()) {
+    event->ignore();
+    return;
+  }
+  deselect();
+  setCursorPosition(cursorPositionAt(event->position().toPoint()));
+  InsertFiltered(event->mimeData()->text());
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  setFocus(Qt::MouseFocusReason);
+}
+
+void VarNameEditBox::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  emit focusLost(event->reason());
+}
+
+}  // namespace kestrova

@@ -1,0 +1,115 @@
+// The small controls of the main window: the editing grid, the colour
+// swatches and their frame, the tile list's model and delegate, and the
+// variable name box.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QFrame>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QWidget>
+#include <functional>
+
+#include "kestrova/tile_set.h"
+
+namespace kestrova {
+
+// The enlarged editing grid. It paints and forwards the mouse through the
+// callbacks its owner sets; Qt keeps sending it the mouse while a button
+// that was pressed on it is held.
+class DrawBoxWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DrawBoxWidget(QWidget* parent);
+
+  std::function<void(QPainter&)> onPaint;
+  std::function<void(Qt::MouseButton, QPoint)> onMouseDown, onMouseUp;
+  std::function<void(QPoint)> onMouseMove;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A colour swatch: a bordered panel that reports clicks.
+class SwatchPanel : public QFrame {
+  Q_OBJECT
+ public:
+  SwatchPanel(QWidget* parent, const QColor& color);
+
+ signals:
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool pressed_ = false;
+};
+
+// The dotted outline around the current colour's swatch.
+class SelectionFrame : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SelectionFrame(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// One row per tile. The row count is the model's own and follows the
+// document only through Apply, so views always see a consistent model.
+class TileListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  TileListModel(const TileSet& tiles, QObject* parent);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  const Tile& TileAt(int row) const { return tiles_.TileAt(static_cast<std::size_t>(row)); }
+  void Apply(const Change& change);
+  void RefreshRow(std::size_t row);
+
+ private:
+  const TileSet& tiles_;
+  int rows_;
+};
+
+// Draws an entry: the fill, the tile at its own size and "Tile N".
+class TileListDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The variable name box. Typed, pasted and dropped text all pass the same
+// rule as typing: letters anywhere, digits anywhere but the first place,
+// at most 8 characters. setText is not filtered.
+class VarNameEditBox : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit VarNameEditBox(QWidget* parent);
+
+  // Inserts text as if typed one character at a time.
+  void InsertFiltered(const QString& text);
+
+ signals:
+  void focusLost(Qt::FocusReason reason);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+}  // namespace kestrova
