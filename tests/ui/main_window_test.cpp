@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "kestrova/main_form.h"
+#include "kestrova/render.h"
+#include "ui_test_support.h"
+
+namespace kestrova {
+namespace {
+
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TMainForm>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  }
+  void TearDown() override {
+    // Let the window go without the unsaved-work question.
+    if (!form->Document().Saved()) {
+      test::ModalAnswers answers;
+      answers.AnswerBox(QMessageBox::No);
+      form->close();
+    }
+    form.reset();
+  }
+
+  QImage Grid() { return form->DrawBox->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // The colour shown inside cell (x, y) of the grid.
+  QColor Cell(int x, int y) { return Grid().pixelColor(8 * x + 4, 8 * y + 4); }
+  QPoint CellCenter(int x, int y) { return QPoint(8 * x + 4, 8 * y + 4); }
+  int ListRow() { return form->TileList->currentIndex().row(); }
+
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainWindowTest, LayoutTitleAndMenus) {
+  EXPECT_EQ(form->windowTitle(), "Kestrova");
+  EXPECT_EQ(form->centralWidget()->size(), QSize(425, 273));
+  EXPECT_EQ(form->centralWidget()->y(), form->menuBar()->height());
+  EXPECT_EQ(form->minimumSize(), form->maximumSize());
+  EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+
+  struct Place {
+    QWidget* widget;
+    QRect rect;
+  };
+  const Place places[] = {
+      {form->TilePanel, {8, 8, 185, 185}},
+      {form->Color1Panel, {8, 200, 41, 41}},
+      {form->Color2Panel, {56, 200, 41, 41}},
+      {form->Color3Panel, {104, 200, 41, 41}},
+      {form->Color4Panel, {152, 200, 41, 41}},
+      {form->Selection, {7, 199, 43, 43}},
+      {form->TileList, {200, 8, 185, 233}},
+      {form->AddTileButton, {392, 8, 25, 25}},
+      {form->RemoveTileButton, {392, 40, 25, 25}},
+      {form->MoveTileUpButton, {392, 72, 25, 25}},
+      {form->MoveTileDownButton, {392, 104, 25, 25}},
+      {form->VarNameEdit, {200, 248, 185, 21}},
+  };
+  for (const Place& place : places) {
+    EXPECT_EQ(place.widget->geometry(), place.rect) << place.widget->metaObject()->className();
+  }
+  EXPECT_EQ(form->DrawBox->size(), QSize(129, 129));
+  EXPECT_EQ(form->DrawBox->mapTo(form->centralWidget(), QPoint(0, 0)), QPoint(9, 9));
+  EXPECT_EQ(form->VarNameEdit->text(), "tiles");
+  EXPECT_EQ(form->VarNameEdit->maxLength(), 8);
+  EXPECT_EQ(form->AddTileButton->text(), "+");
+  EXPECT_EQ(form->RemoveTileButton->text(), "-");
+  EXPECT_EQ(form->VarNameLabel->text(), "Variable Name (8 chars maximum) :");
+
+  struct Item {
+    QAction* action;
+    QString text;
+    QKeySequence shortcut;
+  };
+  const Item items[] = {
+      {form->NewMenu, "&New", QKeySequence("Ctrl+N")},
+      {form->OpenMenu, "&Open", QKeySequence("Ctrl+O")},
+      {form->SaveMenu, "&Save", QKeySequence("Ctrl+S")},
+      {form->SaveAsMenu, "Save &As...", QKeySequence()},
+      {form->ExitMenu, "E&xit", QKeySequence("Ctrl+X")},
+      {form->CopyMenu, "&Copy Selected", QKeySequence("Ctrl+C")},
+      {form->PasteMenu, "&Paste into Selected Tile", QKeySequence("Ctrl+V")},
+      {form->PasteAsNewMenu, "P&aste as New Tile", QKeySequence("Ctrl+B")},
+      {form->ShowGridMenu, "&Show Grid", QKeySequence("Ctrl+G")},
+      {form->AboutMenu, "&About", QKeySequence()},
+  };
+  for (const Item& item : items) {
+    EXPECT_EQ(item.action->text(), item.text);
+    EXPECT_EQ(item.action->shortcut(), item.shortcut) << item.text.toStdString();
+  }
+  QStringList menus;
+  for (QAction* menu : form->menuBar()->actions()) menus << menu->text();
+  EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&View", "&Help"}));
+  EXPECT_EQ(form->FileMenu->actions().size(), 6);
+  EXPECT_TRUE(form->FileMenu->actions().at(4)->isSeparator());
+}
+
+TEST_F(MainWindowTest, TabOrderRunsThroughListButtonsAndName) {
+  form->TileList->setFocus();
+  QWidget* expected[] = {form->AddTileButton,      form->RemoveTileButton, form->MoveTileUpButton,
+                         form->MoveTileDownButton, form->VarNameEdit,      form->TileList};
+  QWidget* at = form->TileList;
+  for (QWidget* next : expected) {
+    at = at->nextInFocusChain();
+    while (at->focusPolicy() == Qt::NoFocus || !at->isVisibleTo(form.get())) {
+      at = at->nextInFocusChain();
+    }
+    EXPECT_EQ(at, next) << at->metaObject()->className();
+  }
+}
+
+TEST_F(MainWindowTest, StrokePaintsEveryReportedCellAndOnlyTheGridRepaints) {
+  form->Color4PanelClick();
+  QTest::mousePress(form->DrawBox, Qt::LeftButton, {}, CellCenter(1, 1));
+  EXPECT_TRUE(form->Drawing());
+  QTest::mouseMove(form->DrawBox, CellCenter(2, 1));
+  QTest::mouseMove(form->DrawBox, CellCenter(3, 2));
+  QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, CellCenter(4, 2));
+  EXPECT_FALSE(form->Drawing());
+  const Tile& tile = form->Document().TileAt(0);
+  for (auto [x, y] : {std::pair{1, 1}, {2, 1}, {3, 2}, {4, 2}}) {
+    EXPECT_EQ(GetPixel(tile, x, y), 3) << x << "," << y;
+    EXPECT_EQ(Cell(x, y), QColor(Qt::black));
+  }
+  EXPECT_EQ(GetPixel(tile, 0, 0), 0);
+  EXPECT_FALSE(form->Document().Saved());
+  QTest::mouseMove(form->DrawBox, CellCenter(6, 6));  // no button: no paint
+  EXPECT_EQ(GetPixel(form->Document().TileAt(0), 6, 6), 0);
+}
+
+TEST_F(MainWindowTest, DragOutOfTheGridStopsAtTheEdge) {
+  form->Color2PanelClick();
+  QTest::mousePress(form->DrawBox, Qt::LeftButton, {}, CellCenter(13, 5));
+  for (int x = 14 * 8 + 4; x <= 200; x += 8) QTest::mouseMove(form->DrawBox, QPoint(x, 44));
+  QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, QPoint(200, 44));
+  EXPECT_FALSE(form->Drawing());
+  const Tile& tile = form->Document().TileAt(0);
+  for (int x = 13; x < 16; ++x) EXPECT_EQ(GetPixel(tile, x, 5), 1) << x;
+  for (int x = 0; x < 13; ++x) {
+    EXPECT_EQ(GetPixel(tile, x, 5), 0) << x;
+    EXPECT_EQ(GetPixel(tile, x, 6), 0) << x;
+  }
+  // Left of and above the grid is outside it too.
+  QTest::mousePress(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 9));
+  QTest::mouseMove(form->DrawBox, QPoint(-3, 76));
+  QTest::mouseMove(form->DrawBox, QPoint(4, -3));
+  QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, QPoint(-3, -3));
+  int painted = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) painted += GetPixel(form->Document().TileAt(0), x, y) != 0;
+  EXPECT_EQ(painted, 4);
+}
+
+TEST_F(MainWindowTest, OtherButtonsPaintNothing) {
+  form->Color4PanelClick();
+  QTest::mousePress(form->DrawBox, Qt::RightButton, {}, CellCenter(2, 2));
+  EXPECT_FALSE(form->Drawing());
+  QTest::mouseMove(form->DrawBox, CellCenter(3, 3));
+  QTest::mouseRelease(form->DrawBox, Qt::RightButton, {}, CellCenter(3, 3));
+  QTest::mouseClick(form->DrawBox, Qt::MiddleButton, {}, CellCenter(4, 4));
+  EXPECT_EQ(form->Document().TileAt(0), Tile{});
+  EXPECT_TRUE(form->Document().Saved());
+}
+
+TEST_F(MainWindowTest, SameColourStillMarksUnsaved) {
+  QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 0));
+  EXPECT_EQ(form->Document().TileAt(0), Tile{});
+  EXPECT_FALSE(form->Document().Saved());
+}
+
+TEST_F(MainWindowTest, SwatchesMoveTheFrameAndKeepSaved) {
+  EXPECT_EQ(form->Document().CurrentColor(), 0);
+  EXPECT_EQ(form->Selection->pos(), QPoint(7, 199));
+  SwatchPanel* swatches[] = {form->Color1Panel, form->Color2Panel, form->Color3Panel,
+                             form->Color4Panel};
+  const QPoint frames[] = {{7, 199}, {55, 199}, {103, 199}, {151, 199}};
+  for (int k : {2, 0, 3, 1}) {
+    QTest::mouseClick(swatches[k], Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(form->Document().CurrentColor(), k);
+    EXPECT_EQ(form->Selection->pos(), frames[k]);
+  }
+  EXPECT_TRUE(form->Document().Saved());
+  // The frame is drawn around the swatch, and the swatch shows its colour.
+  const QImage client = form->centralWidget()->grab().toImage();
+  EXPECT_EQ(client.pixelColor(80, 220), QColor(192, 192, 192));
+}
+
+TEST_F(MainWindowTest, GridLinesToggleWithCtrlG) {
+  const QImage shown = Grid();
+  EXPECT_EQ(shown, DrawBoxPicture(Tile{}, true));
+  EXPECT_EQ(shown.pixelColor(128, 128), QColor(0, 0, 128));
+  QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_FALSE(form->ShowGridMenu->isChecked());
+  EXPECT_EQ(Grid(), DrawBoxPicture(Tile{}, false));
+  QTest::keyClick(form.get(), Qt::Key_G, Qt::ControlModifier);
+  EXPECT_TRUE(form->ShowGridMenu->isChecked());
+  EXPECT_EQ(Grid(), shown);
+}
+
+TEST_F(MainWindowTest, AddRemoveAndMoveKeepListAndSelectionTogether) {
+  QTest::mouseClick(form->AddTileButton, Qt::LeftButton);
+  EXPECT_EQ(form->Document().Count(), 2u);
+  EXPECT_EQ(form->TileList->model()->rowCount(), 2);
+  EXPECT_EQ(ListRow(), 1);
+  EXPECT_TRUE(form->TileList->selectionModel()->isRowSelected(1, {}));
+  EXPECT_EQ(form->TileList->model()->index(1, 0).data().toString(), "Tile 2");
+  EXPECT_EQ(Grid(), DrawBoxPicture(Tile{}, true));
+
+  // Paint tile 2 black at (0, 0), then move it up: the selection follows.
+  form->Color4PanelClick();
+  QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 0));
+  QTest::mouseClick(form->MoveTileUpButton, Qt::LeftButton);
+  EXPECT_EQ(form->Document().Current(), 0u);
+  EXPECT_EQ(ListRow(), 0);
+  EXPECT_EQ(GetPixel(form->Document().TileAt(0), 0, 0), 3);
+  EXPECT_EQ(Cell(0, 0), QColor(Qt::black));
+  QTest::mouseClick(form->MoveTileUpButton, Qt::LeftButton);  // already first
+  EXPECT_EQ(ListRow(), 0);
+  QTest::mouseClick(form->MoveTileDownButton, Qt::LeftButton);
+  EXPECT_EQ(ListRow(), 1);
+  EXPECT_EQ(GetPixel(form->Document().TileAt(1), 0, 0), 3);
+
+  QTest::mouseClick(form->AddTileButton, Qt::LeftButton);
+  form->TileListClick(1);
+  QTest::mouseClick(form->RemoveTileButton, Qt::LeftButton);
+  EXPECT_EQ(form->Document().Count(), 2u);
+  EXPECT_EQ(form->TileList->model()->rowCount(), 2);
+  EXPECT_EQ(ListRow(), 1);  // the tile that followed
+  EXPECT_EQ(form->Document().Current(), 1u);
+  QTest::mouseClick(form->RemoveTileButton, Qt::LeftButton);
+  QTest::mouseClick(form->RemoveTileButton, Qt::LeftButton);  // never the last one
+  EXPECT_EQ(form->Document().Count(), 1u);
+  EXPECT_EQ(ListRow(), 0);
+}
+
+TEST_F(MainWindowTest, ListSelectionByMouseAndKeyboard) {
+  for (int i = 0; i < 3; ++i) form->AddTileClick();
+  form->Color3PanelClick();
+  QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, CellCenter(5, 5));  // tile 4
+  QWidget* viewport = form->TileList->viewport();
+  const QRect second = form->TileList->visualRect(form->TileList->model()->index(1, 0));
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(form->Document().Current(), 1u);
+  EXPECT_EQ(Cell(5, 5), QColor(Qt::white));
+  form->TileList->setFocus();
+  QTest::keyClick(form->TileList, Qt::Key_End);
+  EXPECT_EQ(form->Document().Current(), 3u);
+  EXPECT_EQ(Cell(5, 5), QColor(128, 128, 128));
+  QTest::keyClick(form->TileList, Qt::Key_Up);
+  EXPECT_EQ(form->Document().Current(), 2u);
+  QTest::keyClick(form->TileList, Qt::Key_Home);
+  EXPECT_EQ(form->Document().Current(), 0u);
+}
+
+TEST_F(MainWindowTest, ListEntriesShowTilesAndLabels) {
+  form->AddTileClick();
+  form->Color4PanelClick();
+  QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 0));
+  const QImage list = form->TileList->viewport()->grab().toImage();
+  // Entry 2 is selected: its picture sits 4 pixels in, on the highlight.
+  const QColor highlight = form->TileList->palette().color(QPalette::Active, QPalette::Highlight);
+  EXPECT_EQ(list.pixelColor(4, 28), QColor(Qt::black));
+  EXPECT_EQ(list.pixelColor(5, 28), QColor(Qt::white));
+  EXPECT_EQ(list.pixelColor(1, 25), highlight);
+  EXPECT_EQ(list.pixelColor(4, 4), QColor(Qt::white));
+}
+
+TEST_F(MainWindowTest, ShortcutsWinOverTheNameBox) {
+  form->VarNameEdit->setFocus();
+  form->VarNameEdit->selectAll();
+  QTest::keyClick(form->VarNameEdit, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_FALSE(form->ShowGridMenu->isChecked());
+  form->Color4PanelClick();
+  QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, CellCenter(1, 1));
+  QTest::keyClick(form->VarNameEdit, Qt::Key_C, Qt::ControlModifier);  // copies the tile
+  QTest::keyClick(form->VarNameEdit, Qt::Key_B, Qt::ControlModifier);  // pastes it as new
+  EXPECT_EQ(form->Document().Count(), 2u);
+  EXPECT_EQ(form->Document().TileAt(1), form->Document().TileAt(0));
+  EXPECT_EQ(form->VarNameEdit->text(), "tiles");
+
+  // Ctrl+X closes the window (after the question), it does not cut the name.
+  test::ModalAnswers answers;
+  const auto question = answers.AnswerBox(QMessageBox::Cancel);
+  QTest::keyClick(form->VarNameEdit, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_TRUE(question->shown);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->VarNameEdit->text(), "tiles");
+}
+
+TEST_F(MainWindowTest, AboutBox) {
+  test::ModalAnswers answers;
+  const auto about = answers.AnswerBox(QMessageBox::Ok);
+  form->AboutMenu->trigger();
+  EXPECT_EQ(about->title, "Grayscale 16x16 Kestrova");
+  EXPECT_EQ(about->icon, QMessageBox::Information);
+  EXPECT_EQ(about->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  EXPECT_TRUE(about->text.startsWith("Kestrova version 1.00\n"));
+  EXPECT_GT(about->text.section('\n', 1).size(), 0);
+}
+
+TEST_F(MainWindowTest, IconAlternatesEvery400ms) {
+  EXPECT_EQ(form->IconTimer->interval(), 400);
+  EXPECT_TRUE(form->IconTimer->isActive());
+  const QImage frame1 = form->FrameIcon(0).pixmap(32, 32).toImage();
+  const QImage frame2 = form->FrameIcon(1).pixmap(32, 32).toImage();
+  EXPECT_NE(frame1, frame2);
+  EXPECT_EQ(form->FrameIcon(0).availableSizes().size(), 2);
+  EXPECT_EQ(form->IconFrame(), 0);
+  const auto shownFrame = [&] { return form->windowIcon().pixmap(32, 32).toImage(); };
+  QTRY_COMPARE_WITH_TIMEOUT(form->IconFrame(), 1, 1000);
+  EXPECT_EQ(shownFrame(), frame2);
+  QTRY_COMPARE_WITH_TIMEOUT(form->IconFrame(), 0, 1000);
+  EXPECT_EQ(shownFrame(), frame1);
+  // It goes on while a message box is open.
+  test::ModalAnswers answers;
+  int before = -1;
+  answers.Then([&](QWidget* box) {
+    before = form->IconFrame();
+    QTest::qWait(450);
+    EXPECT_NE(form->IconFrame(), before);
+    static_cast<QMessageBox*>(box)->accept();
+  });
+  form->AboutMenuClick();
+  EXPECT_NE(before, -1);
+}
+
+TEST_F(MainWindowTest, ErrorBoxShowsTheDescriptionWithAFullStop) {
+  struct Case {
+    const char* thrown;
+    QString shown;
+  };
+  const Case cases[] = {{"No such file or directory", "No such file or directory."},
+                        {"Disk is full.", "Disk is full."}};
+  for (const Case& c : cases) {
+    test::ModalAnswers answers;
+    const auto box = answers.AnswerBox(QMessageBox::Ok);
+    bool after = false;
+    form->Run([&] { throw std::runtime_error(c.thrown); });
+    after = true;
+    EXPECT_TRUE(after);
+    EXPECT_EQ(box->text, c.shown);
+    EXPECT_EQ(box->title, "Kestrova");
+    EXPECT_EQ(box->icon, QMessageBox::Critical);
+    EXPECT_EQ(box->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  }
+  EXPECT_TRUE(form->isVisible());
+}
+
+}  // namespace
+}  // namespace kestrova
