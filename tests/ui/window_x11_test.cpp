@@ -1,0 +1,63 @@
+// The real window on a real X server: what reaches the screen.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include "kestrova/main_form.h"
+#include "kestrova/render.h"
+#include "ui_test_support.h"
+
+namespace kestrova {
+namespace {
+
+TEST(WindowOnX11, GridOnScreenMatchesTheTile) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.Color4PanelClick();
+  for (auto [x, y] : {std::pair{0, 0}, {5, 7}, {15, 15}}) {
+    QTest::mouseClick(form.DrawBox, Qt::LeftButton, {}, QPoint(8 * x + 4, 8 * y + 4));
+  }
+  form.Color2PanelClick();
+  QTest::mouseClick(form.DrawBox, Qt::LeftButton, {}, QPoint(8 * 9 + 4, 8 * 3 + 4));
+  const QImage expected = DrawBoxPicture(form.Document().TileAt(0), true);
+
+  // Take the picture from the X server, as a screenshot would.
+  const QPoint at = form.DrawBox->mapToGlobal(QPoint(0, 0));
+  QImage shot;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    QTest::qWait(20);
+    shot = form.screen()->grabWindow(0, at.x(), at.y(), 129, 129).toImage().convertToFormat(
+        QImage::Format_RGB32);
+    if (shot == expected) break;
+  }
+  EXPECT_EQ(shot, expected);
+  EXPECT_EQ(shot.pixelColor(8 * 5 + 3, 8 * 7 + 3), QColor(0, 0, 0));
+  EXPECT_EQ(shot.pixelColor(8 * 9 + 3, 8 * 3 + 3), QColor(192, 192, 192));
+  EXPECT_EQ(shot.pixelColor(8 * 2, 8 * 2 + 3), QColor(0, 0, 128));
+
+  test::ModalAnswers answers;
+  answers.AnswerBox(QMessageBox::No);
+  form.close();
+}
+
+TEST(WindowOnX11, EditorSaysSoWhenThereIsNoDisplay) {
+  QProcess editor;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
+  editor.setProcessEnvironment(environment);
+  editor.start(QStringLiteral(KESTROVA_APP_BINARY), {});
+  ASSERT_TRUE(editor.waitForFinished(20000));
+  EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(editor.exitCode(), 1);
+  EXPECT_TRUE(editor.readAllStandardError().contains("no display is available"));
+}
+
+}  // namespace
+}  // namespace kestrova
