@@ -443,13 +443,16 @@ void TMainForm::NewMenuClick() {
 void TMainForm::OpenMenuClick() {
   if (!MaybeSave()) return;
   if (OpenDialog->exec() != QDialog::Accepted) return;
-  const QString path = OpenDialog->selectedFiles().value(0);
+  OpenFile(OpenDialog->selectedFiles().value(0));
+}
+
+bool TMainForm::OpenFile(const QString& path) {
   TileFileContents contents;
   try {
     contents = ReadTileFile(QFile::encodeName(path).toStdString());
   } catch (const BadFileSize&) {
     ShowWarning(QStringLiteral("Bad file size"));
-    return;
+    return false;
   }
   tiles_.Load(std::move(contents.tiles));
   VarNameEdit->setText(
@@ -457,6 +460,7 @@ void TMainForm::OpenMenuClick() {
   documentPath_ = path;
   documentFormat_ = FileFormat::TileFile;
   tiles_.MarkSaved();
+  return true;
 }
 
 bool TMainForm::SaveMenuClick() {

@@ -131,6 +131,9 @@ class TMainForm : public QMainWindow {
   void IconTimerTimer();
   void SaveDialogTypeChange(const QString& filter);
 
+  // Reads a tile file and installs it; reports whether it was installed.
+  // Refuses a file of the wrong size with a message; I/O failures throw.
+  bool OpenFile(const QString& path);
   // Writes the document; reports whether it was written.
   bool SaveToFile(const QString& path, FileFormat format);
 
