@@ -59,8 +59,13 @@ case "${1:-}" in
       run_tests build/asan
     echo "== Fuzz the tile file reader"
     CXX=clang++ build build/fuzz -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_FUZZ=ON
-    build/fuzz/tests/fuzz/fuzz_tile_file -runs=200000 -max_len=4096 \
-      -artifact_prefix=build/fuzz/ tests/fuzz/corpus
+    # The fuzzer adds what it finds to its corpus folder: give it a copy, so
+    # the seeds in the repository stay as they are. About 15 seconds.
+    corpus=$(mktemp -d)
+    trap 'rm -rf "$corpus"' EXIT
+    cp tests/fuzz/corpus/* "$corpus"/
+    build/fuzz/tests/fuzz/fuzz_tile_file -runs=2000000 -max_len=4096 \
+      -artifact_prefix=build/fuzz/ "$corpus"
     ;;
   bench)
     ensure_packages

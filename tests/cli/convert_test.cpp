@@ -1,0 +1,255 @@
+// Runs the built kestrova-convert and checks its output files, messages and
+// exit status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "file_helpers.h"
+#include "kestrova/file_format.h"
+#include "kestrova/tile_file.h"
+#include "kestrova/variable_file.h"
+
+namespace kestrova {
+namespace {
+
+using testing::ListDir;
+using testing::PatternTiles;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+struct Outcome {
+  int status = -1;  // the exit status, or -1 when it did not exit normally
+  std::string out, err;
+};
+
+std::string Drain(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return text;
+}
+
+// Runs the converter with the given arguments. Its output stays small, so
+// reading one pipe to its end before the other cannot block it.
+Outcome Convert(const std::vector<std::string>& args) {
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
+  std::vector<char*> argv;
+  std::string program = KESTROVA_CONVERT;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = args;
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    ::close(out[0]);
+    ::close(out[1]);
+    ::close(err[0]);
+    ::close(err[1]);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  Outcome run;
+  run.out = Drain(out[0]);
+  run.err = Drain(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::size_t Lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class Converter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    input_ = dir_.Path("in.t16");
+    WriteTileFile(input_, "sprites", tiles_);
+  }
+
+  // The converter failed with one line on stderr that holds `message`, and
+  // the folder holds nothing new.
+  void ExpectRefused(const Outcome& run, const std::string& message) {
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.status, -1) << "crashed";
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    EXPECT_EQ(ListDir(dir_.Dir()), std::vector<std::string>{"in.t16"});
+  }
+
+  TempDir dir_;
+  std::vector<Tile> tiles_ = PatternTiles(6, 30);
+  std::string input_;
+};
+
+TEST_F(Converter, WritesTheSameBytesAsTheLibrary) {
+  struct Case {
+    const char* output;
+    std::vector<std::uint8_t> expected;
+  };
+  const Case cases[] = {
+      {"out.t16", EncodeTileFile("sprites", tiles_)},
+      {"OUT.T16", EncodeTileFile("sprites", tiles_)},
+      {"out.89z", EncodeVariableFile(kSignatureTI89, "sprites", tiles_)},
+      {"OUT.89Z", EncodeVariableFile(kSignatureTI89, "sprites", tiles_)},
+      {"out.9xz", EncodeVariableFile(kSignatureTI92Plus, "sprites", tiles_)},
+      {"Out.9Xz", EncodeVariableFile(kSignatureTI92Plus, "sprites", tiles_)},
+      {"out.v2y", EncodeVariableFile(kSignatureTI92Plus, "sprites", tiles_)},
+      {"OUT.V2Y", EncodeVariableFile(kSignatureTI92Plus, "sprites", tiles_)},
+  };
+  for (const Case& c : cases) {
+    const std::string output = dir_.Path(c.output);
+    const Outcome run = Convert({input_, output});
+    EXPECT_EQ(run.status, 0) << c.output << ": " << run.err;
+    EXPECT_EQ(run.err, "") << c.output;
+    EXPECT_EQ(ReadBytes(output), c.expected) << c.output;
+    std::filesystem::remove(output);
+  }
+}
+
+TEST_F(Converter, NameOptionReplacesTheStoredName) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* output;
+    std::vector<std::uint8_t> expected;
+  };
+  const Case cases[] = {
+      {{"--name", "hero2"}, "a.89z", EncodeVariableFile(kSignatureTI89, "hero2", tiles_)},
+      {{"--name=Walls"}, "a.v2y", EncodeVariableFile(kSignatureTI92Plus, "Walls", tiles_)},
+      {{"--name", "abcdefgh"}, "a.t16", EncodeTileFile("abcdefgh", tiles_)},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(input_);
+    args.push_back(dir_.Path(c.output));
+    const Outcome run = Convert(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(dir_.Path(c.output)), c.expected) << c.output;
+    std::filesystem::remove(dir_.Path(c.output));
+  }
+  // The option may come after the paths too.
+  const Outcome run = Convert({input_, dir_.Path("b.9xz"), "--name", "late"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadBytes(dir_.Path("b.9xz")), EncodeVariableFile(kSignatureTI92Plus, "late", tiles_));
+}
+
+TEST_F(Converter, RefusesABadName) {
+  for (const char* name : {"", "9abc", "abcdefghi", "a_b", "ab c", "caf\xC3\xA9"}) {
+    SCOPED_TRACE(name);
+    for (const char* output : {"out.89z", "out.t16"}) {
+      ExpectRefused(Convert({"--name", name, input_, dir_.Path(output)}), "name");
+    }
+  }
+}
+
+TEST_F(Converter, RefusesAnUnknownOutputType) {
+  for (const char* output : {"out.txt", "out", "out.89", "out.t16.bak"}) {
+    ExpectRefused(Convert({input_, dir_.Path(output)}), output);
+  }
+}
+
+TEST_F(Converter, ReportsAnUnreadableInput) {
+  WriteBytes(dir_.Path("short.t16"), std::vector<std::uint8_t>(20, 0x01));
+  struct Case {
+    std::string input;
+    const char* message;
+  };
+  const Case cases[] = {
+      {dir_.Path("missing.t16"), "No such file or directory"},
+      {dir_.Dir(), "Is a directory"},
+      {dir_.Path("short.t16"), "Bad file size"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Convert({c.input, dir_.Path("out.89z")});
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path("out.89z")));
+  }
+  // A missing input is named in the message.
+  EXPECT_NE(Convert({dir_.Path("missing.t16"), dir_.Path("out.89z")}).err.find("missing.t16"),
+            std::string::npos);
+}
+
+TEST_F(Converter, RefusesTooManyTilesForACalculatorOnly) {
+  const std::string big = dir_.Path("big.t16");
+  WriteTileFile(big, "big", PatternTiles(1024));
+  const std::string previous = dir_.Path("prev.89z");
+  WriteDocument(previous, FileFormat::TI89, "prev", tiles_);
+  const std::vector<std::uint8_t> before = ReadBytes(previous);
+
+  for (const char* output : {"new.89z", "new.9xz", "new.v2y", "prev.89z"}) {
+    const Outcome run = Convert({big, dir_.Path(output)});
+    EXPECT_EQ(run.status, 1) << output;
+    EXPECT_EQ(run.err,
+              "kestrova-convert: A calculator variable holds at most 1023 tiles; this set has "
+              "1024.\n")
+        << output;
+  }
+  EXPECT_EQ(ReadBytes(previous), before);
+  EXPECT_EQ(ListDir(dir_.Dir()), (std::vector<std::string>{"big.t16", "in.t16", "prev.89z"}));
+
+  const Outcome run = Convert({big, dir_.Path("copy.t16")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadBytes(dir_.Path("copy.t16")), ReadBytes(big));
+}
+
+TEST_F(Converter, NeedsANameForACalculatorFile) {
+  WriteTileFile(input_, "", tiles_);
+  ExpectRefused(Convert({input_, dir_.Path("out.89z")}), "name");
+  const Outcome run = Convert({"--name", "given", input_, dir_.Path("out.89z")});
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(Converter, UsageErrors) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {input_},
+      {input_, dir_.Path("a.t16"), dir_.Path("b.t16")},
+      {"--frobnicate", input_, dir_.Path("a.t16")},
+      {input_, dir_.Path("a.t16"), "--name"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const Outcome run = Convert(args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.status, -1) << "crashed";
+    EXPECT_NE(run.err, "");
+    EXPECT_EQ(ListDir(dir_.Dir()), std::vector<std::string>{"in.t16"});
+  }
+}
+
+TEST_F(Converter, HelpAndVersion) {
+  for (const char* option : {"--help", "-h"}) {
+    const Outcome run = Convert({option});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Usage: kestrova-convert"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+  const Outcome run = Convert({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("kestrova-convert ", 0), 0u) << run.out;
+  EXPECT_EQ(Lines(run.out), 1u);
+  // Options end at the first answer: nothing is converted.
+  EXPECT_EQ(Convert({input_, dir_.Path("a.t16"), "--help"}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("a.t16")));
+}
+
+}  // namespace
+}  // namespace kestrova

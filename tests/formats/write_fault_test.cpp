@@ -1,0 +1,149 @@
+// Failures that need a full or failing disk. This program replaces the C
+// library's write() and fsync() with versions that fail on request (ENOSPC as
+// from a full file system, EIO from a failing one), so no mounting or
+// privileges are needed; it is a program of its own so that no other test
+// runs with the replacements.
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "file_helpers.h"
+#include "kestrova/errors.h"
+#include "kestrova/tile_file.h"
+#include "kestrova/variable_file.h"
+
+namespace {
+
+// What the replacements do to files other than the standard streams.
+struct Faults {
+  long writesBeforeFailure = -1;    // -1: never fail
+  std::size_t shortWriteBytes = 0;  // >0: writes pass at most this many bytes
+  int writeError = 0;
+  int interruptions = 0;  // EINTR answers before the next real write
+  int fsyncError = 0;
+  int writesSeen = 0;
+};
+
+Faults faults;
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
+  if (fd > 2) {
+    if (faults.interruptions > 0) {
+      --faults.interruptions;
+      errno = EINTR;
+      return -1;
+    }
+    if (faults.writesBeforeFailure >= 0 && faults.writesSeen++ >= faults.writesBeforeFailure) {
+      errno = faults.writeError;
+      return -1;
+    }
+    if (faults.shortWriteBytes > 0 && count > faults.shortWriteBytes) {
+      count = faults.shortWriteBytes;
+    }
+  }
+  return ::syscall(SYS_write, fd, buffer, count);
+}
+
+extern "C" int fsync(int fd) {
+  if (faults.fsyncError != 0) {
+    errno = faults.fsyncError;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+namespace kestrova {
+namespace {
+
+using testing::ListDir;
+using testing::PatternTiles;
+using testing::ReadBytes;
+using testing::TempDir;
+
+class WriteFault : public ::testing::Test {
+ protected:
+  void TearDown() override { faults = Faults{}; }
+};
+
+TEST_F(WriteFault, FailedWriteKeepsThePreviousFile) {
+  struct Case {
+    const char* what;
+    Faults faults;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"disk full at once",
+       {.writesBeforeFailure = 0, .writeError = ENOSPC},
+       "No space left on device"},
+      // A disk that fills up part way: a short write, then the error.
+      {"disk full part way",
+       {.writesBeforeFailure = 2, .shortWriteBytes = 100, .writeError = ENOSPC},
+       "No space left on device"},
+      {"disk error on write",
+       {.writesBeforeFailure = 1, .shortWriteBytes = 64, .writeError = EIO},
+       "Input/output error"},
+      {"disk full found at flush", {.fsyncError = ENOSPC}, "No space left on device"},
+      {"disk error at flush", {.fsyncError = EIO}, "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    for (bool variable : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (variable ? ", variable file" : ", tile file"));
+      TempDir dir;
+      const std::string path = dir.Path("doc");
+      auto write = [&](const std::vector<Tile>& tiles) {
+        if (variable) {
+          WriteVariableFile(path, kSignatureTI92Plus, "doc", tiles);
+        } else {
+          WriteTileFile(path, "doc", tiles);
+        }
+      };
+      write(PatternTiles(3));
+      const std::vector<std::uint8_t> before = ReadBytes(path);
+
+      faults = c.faults;
+      try {
+        write(PatternTiles(20, 50));
+        ADD_FAILURE() << "written";
+      } catch (const IoError& error) {
+        EXPECT_STREQ(error.what(), c.message);
+        EXPECT_EQ(error.Path(), path);
+      }
+      faults = Faults{};
+
+      EXPECT_EQ(ReadBytes(path), before);
+      EXPECT_EQ(ListDir(dir.Dir()), std::vector<std::string>{"doc"});
+    }
+  }
+}
+
+TEST_F(WriteFault, ShortAndInterruptedWritesStillWriteEverything) {
+  struct Case {
+    const char* what;
+    Faults faults;
+  };
+  const Case cases[] = {
+      {"one byte at a time", {.shortWriteBytes = 1}},
+      {"odd pieces", {.shortWriteBytes = 37}},
+      {"interrupted", {.interruptions = 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::vector<Tile> tiles = PatternTiles(5, 3);
+    faults = c.faults;
+    WriteTileFile(dir.Path("a.t16"), "pieces", tiles);
+    WriteVariableFile(dir.Path("a.89z"), kSignatureTI89, "pieces", tiles);
+    faults = Faults{};
+    EXPECT_EQ(ReadBytes(dir.Path("a.t16")), EncodeTileFile("pieces", tiles));
+    EXPECT_EQ(ReadBytes(dir.Path("a.89z")), EncodeVariableFile(kSignatureTI89, "pieces", tiles));
+  }
+}
+
+}  // namespace
+}  // namespace kestrova
