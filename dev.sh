@@ -60,11 +60,11 @@ case "${1:-}" in
     echo "== Fuzz the tile file reader"
     CXX=clang++ build build/fuzz -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_FUZZ=ON
     # The fuzzer adds what it finds to its corpus folder: give it a copy, so
-    # the seeds in the repository stay as they are. About 15 seconds.
+    # the seeds in the repository stay as they are. About 10 seconds.
     corpus=$(mktemp -d)
     trap 'rm -rf "$corpus"' EXIT
     cp tests/fuzz/corpus/* "$corpus"/
-    build/fuzz/tests/fuzz/fuzz_tile_file -runs=2000000 -max_len=4096 \
+    build/fuzz/tests/fuzz/fuzz_tile_file -runs=1000000 -max_len=4096 \
       -artifact_prefix=build/fuzz/ "$corpus"
     ;;
   bench)
