@@ -127,6 +127,7 @@ TEST(AtomicWrite, FailureKeepsThePreviousFile) {
        },
        false, "File too large"},
   };
+  bool skipped = false;
   for (const Writer& writer : kWriters) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(writer.what) + ", " + c.what);
@@ -144,6 +145,10 @@ TEST(AtomicWrite, FailureKeepsThePreviousFile) {
           },
           c.dropPrivileges);
       ::chmod(dir.Dir().c_str(), 0755);
+      if (result == testing::kCannotDropPrivileges) {
+        skipped = true;
+        continue;
+      }
 
       EXPECT_EQ(result, std::string("threw: ") + c.message);
       EXPECT_EQ(ReadBytes(path), before);
@@ -151,6 +156,8 @@ TEST(AtomicWrite, FailureKeepsThePreviousFile) {
       EXPECT_EQ(ListDir(dir.Dir()), std::vector<std::string>{"doc"});
     }
   }
+  if (skipped)
+    GTEST_SKIP() << "the read-only folder was not tried: " << testing::kCannotDropPrivileges;
 }
 
 TEST(AtomicWrite, ReplacingAFileKeepsItsPermissions) {

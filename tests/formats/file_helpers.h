@@ -97,6 +97,10 @@ inline std::vector<Tile> PatternTiles(std::size_t count, unsigned firstSeed = 0)
   return tiles;
 }
 
+// What RunInChild returns when the system would not let the child give up its
+// privileges.
+inline constexpr std::string_view kCannotDropPrivileges = "cannot drop privileges";
+
 // Runs body in a child process and returns what it returned, or the what() of
 // what it threw prefixed with "threw: ". With dropPrivileges the child first
 // gives up every capability, so that file permissions bind it even when the
@@ -113,7 +117,7 @@ inline std::string RunInChild(const std::function<std::string()>& body, bool dro
     if (dropPrivileges) {
       __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
       __user_cap_data_struct data[2] = {};
-      if (::syscall(SYS_capset, &header, data) != 0) result = "capset failed";
+      if (::syscall(SYS_capset, &header, data) != 0) result = kCannotDropPrivileges;
     }
     if (result.empty()) {
       try {

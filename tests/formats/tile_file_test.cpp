@@ -207,6 +207,7 @@ TEST(TileFileReader, ReportsAnUnreadableFile) {
         return std::string("read");
       },
       /*dropPrivileges=*/true);
+  if (result == testing::kCannotDropPrivileges) GTEST_SKIP() << result;
   EXPECT_EQ(result, "threw: Permission denied");
 }
 
