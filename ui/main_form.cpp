@@ -163,6 +163,10 @@ void TMainForm::createControls() {
               Run([&] { TileListClick(current.row()); });
             }
           });
+  // A Ctrl+click may take the highlight off the selected entry; it stays on.
+  connect(TileList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!syncingList_ && !TileList->selectionModel()->hasSelection()) SyncListSelection();
+  });
 
   AddTileButton = MakeButton(client, QStringLiteral("+"), 8);
   RemoveTileButton = MakeButton(client, QStringLiteral("-"), 40);

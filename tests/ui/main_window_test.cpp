@@ -263,6 +263,11 @@ TEST_F(MainWindowTest, ListSelectionByMouseAndKeyboard) {
   EXPECT_EQ(form->Document().Current(), 2u);
   QTest::keyClick(form->TileList, Qt::Key_Home);
   EXPECT_EQ(form->Document().Current(), 0u);
+  // Ctrl+click cannot take the highlight off the selected entry.
+  const QRect first = form->TileList->visualRect(form->TileList->model()->index(0, 0));
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, first.center());
+  EXPECT_TRUE(form->TileList->selectionModel()->isRowSelected(0, {}));
+  EXPECT_EQ(form->Document().Current(), 0u);
 }
 
 TEST_F(MainWindowTest, ListEntriesShowTilesAndLabels) {

@@ -11,6 +11,12 @@ int main(int argc, char** argv) {
   if (!runtime.isEmpty()) QDir().mkpath(QString::fromLocal8Bit(runtime));
   QFile::setPermissions(QString::fromLocal8Bit(runtime),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  // Listing the tests needs no display; each test names its platform.
+  // Tests that want an X server skip themselves when there is none.
+  const bool noX = qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || noX) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestrova"));
   testing::InitGoogleTest(&argc, argv);

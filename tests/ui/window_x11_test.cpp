@@ -14,7 +14,7 @@ namespace kestrova {
 namespace {
 
 TEST(WindowOnX11, GridOnScreenMatchesTheTile) {
-  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
   TMainForm form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -31,8 +31,10 @@ TEST(WindowOnX11, GridOnScreenMatchesTheTile) {
   QImage shot;
   for (int attempt = 0; attempt < 50; ++attempt) {
     QTest::qWait(20);
-    shot = form.screen()->grabWindow(0, at.x(), at.y(), 129, 129).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    shot = form.screen()
+               ->grabWindow(0, at.x(), at.y(), 129, 129)
+               .toImage()
+               .convertToFormat(QImage::Format_RGB32);
     if (shot == expected) break;
   }
   EXPECT_EQ(shot, expected);
