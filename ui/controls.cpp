@@ -192,7 +192,10 @@ void VarNameEditBox::inputMethodEvent(QInputMethodEvent* event) {
 void VarNameEditBox::contextMenuEvent(QContextMenuEvent* event) {
   std::unique_ptr<QMenu> menu(createStandardContextMenu());
   for (QAction* action : menu->actions()) {
-    if (action->objectName() == QLatin1String("edit-paste")) {
+    // Qt names the Paste item only from 6.5 on; before, its label (with the
+    // shortcut after a tab) tells it apart, translated like Qt's own.
+    if (action->objectName() == QLatin1String("edit-paste") ||
+        action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) {
       action->disconnect();
       connect(action, &QAction::triggered, this,
               [this] { InsertFiltered(QApplication::clipboard()->text()); });

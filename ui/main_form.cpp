@@ -90,6 +90,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
   tiles_.SetObserver(nullptr);
+  // Taking down a shown window moves the focus out of the name box after
+  // this destructor has run; the window must not hear of it then.
+  VarNameEdit->disconnect(this);
 }
 
 void TMainForm::FormCreate() {
@@ -495,7 +498,11 @@ void TMainForm::SaveDialogTypeChange(const QString& filter) {
   const QFileInfo info(current);
   if (current.isEmpty() || info.isDir() || info.fileName().isEmpty()) return;
   const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
-  SaveDialog->selectFile(base + QLatin1Char('.') + extension);
+  // A folder typed in front of the name stays there.
+  const QString folder = SaveDialog->directory().relativeFilePath(info.path());
+  const QString prefix =
+      folder.isEmpty() || folder == QLatin1String(".") ? QString() : folder + QLatin1Char('/');
+  SaveDialog->selectFile(prefix + base + QLatin1Char('.') + extension);
 }
 
 bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
