@@ -82,13 +82,6 @@ int main(int argc, char** argv) {
     kestrova::TileFileContents contents = kestrova::ReadTileFile(input);
     if (name) contents.name = *name;
     if (contents.name.empty()) return Refuse("The variable's name must be at least one char");
-    // A name given with --name is checked above; one taken from the tile file
-    // must fit a calculator as well.
-    if (*format != kestrova::FileFormat::TileFile &&
-        !kestrova::IsValidVariableName(contents.name)) {
-      return Refuse("The tile file's name '" + contents.name +
-                    "' is not a valid variable name; give one with --name.");
-    }
     kestrova::WriteDocument(output, *format, contents.name, contents.tiles);
   } catch (const kestrova::IoError& error) {
     return Refuse(error.Path() + ": " + error.what());

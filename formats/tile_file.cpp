@@ -9,12 +9,27 @@
 namespace kestrova {
 namespace {
 
+static_assert(sizeof(Tile) == kTileBytes, "tiles are read and written as one block");
+
 std::size_t NeededBytes(std::size_t count) {
   return kTileFileHeader + kTileBytes * count;
 }
 
 std::size_t CountField(const std::uint8_t* header) {
   return static_cast<std::size_t>(header[8]) | (static_cast<std::size_t>(header[9]) << 8);
+}
+
+// The name and room for the tiles, from the 10-byte header of a file of
+// fileSize bytes; refuses a count of 0 or one the size cannot hold.
+TileFileContents DecodeHeader(const std::uint8_t* header, std::uint64_t fileSize) {
+  const std::size_t count = CountField(header);
+  if (count == 0 || fileSize < NeededBytes(count)) throw BadFileSize();
+  TileFileContents contents;
+  const auto* nameEnd = std::find(header, header + kNameBytes, std::uint8_t{0});
+  contents.name.assign(reinterpret_cast<const char*>(header),
+                       static_cast<std::size_t>(nameEnd - header));
+  contents.tiles.resize(count);
+  return contents;
 }
 
 }  // namespace
@@ -35,19 +50,9 @@ std::vector<std::uint8_t> EncodeTileFile(std::string_view name, std::span<const 
 
 TileFileContents DecodeTileFile(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kTileFileHeader) throw BadFileSize();
-  const std::size_t count = CountField(bytes.data());
-  if (count == 0 || bytes.size() < NeededBytes(count)) throw BadFileSize();
-
-  TileFileContents contents;
-  const auto* nameEnd = std::find(bytes.data(), bytes.data() + kNameBytes, std::uint8_t{0});
-  contents.name.assign(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::size_t>(nameEnd - bytes.data()));
-  contents.tiles.resize(count);
-  const std::uint8_t* in = bytes.data() + kTileFileHeader;
-  for (Tile& tile : contents.tiles) {
-    std::memcpy(tile.data(), in, kTileBytes);
-    in += kTileBytes;
-  }
+  TileFileContents contents = DecodeHeader(bytes.data(), bytes.size());
+  std::memcpy(contents.tiles.data(), bytes.data() + kTileFileHeader,
+              kTileBytes * contents.tiles.size());
   return contents;
 }
 
@@ -59,13 +64,14 @@ void WriteTileFile(const std::string& path, std::string_view name, std::span<con
 TileFileContents ReadTileFile(const std::string& path) {
   const InputFile file(path);
   if (file.Size() < kTileFileHeader) throw BadFileSize();
-  std::vector<std::uint8_t> bytes(kTileFileHeader);
-  file.ReadAt(0, kTileFileHeader, bytes.data());
-  const std::size_t needed = NeededBytes(CountField(bytes.data()));
-  if (CountField(bytes.data()) == 0 || file.Size() < needed) throw BadFileSize();
-  bytes.resize(needed);
-  file.ReadAt(kTileFileHeader, needed - kTileFileHeader, bytes.data() + kTileFileHeader);
-  return DecodeTileFile(bytes);
+  std::uint8_t header[kTileFileHeader];
+  file.ReadAt(0, kTileFileHeader, header);
+  // Everything is read and checked before the caller sees any of it; the
+  // tiles go straight into their place.
+  TileFileContents contents = DecodeHeader(header, file.Size());
+  file.ReadAt(kTileFileHeader, kTileBytes * contents.tiles.size(),
+              reinterpret_cast<std::uint8_t*>(contents.tiles.data()));
+  return contents;
 }
 
 }  // namespace kestrova

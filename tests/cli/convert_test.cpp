@@ -211,25 +211,22 @@ TEST_F(Converter, RefusesTooManyTilesForACalculatorOnly) {
   EXPECT_EQ(ReadBytes(dir_.Path("copy.t16")), ReadBytes(big));
 }
 
-// A tile file may store a name no calculator takes; it must not reach a
-// calculator file unless --name replaces it.
-TEST_F(Converter, NeedsAValidNameForACalculatorFile) {
-  for (const char* stored : {"", "9abc", "a_b", "ab c", "\xE9t\xE9"}) {
+// The tile file's own name goes out byte for byte, as the editor writes it;
+// only an empty one needs --name.
+TEST_F(Converter, TakesTheStoredNameAsItIs) {
+  for (const char* stored : {"9abc", "a_b", "\xE9t\xE9"}) {
     SCOPED_TRACE(stored);
     WriteTileFile(input_, stored, tiles_);
-    for (const char* output : {"out.89z", "out.9xz", "out.v2y"}) {
-      ExpectRefused(Convert({input_, dir_.Path(output)}), "name");
-    }
-    const Outcome run = Convert({"--name", "given", input_, dir_.Path("out.89z")});
+    const Outcome run = Convert({input_, dir_.Path("out.89z")});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadBytes(dir_.Path("out.89z")), EncodeVariableFile(kSignatureTI89, "given", tiles_));
+    EXPECT_EQ(ReadBytes(dir_.Path("out.89z")), EncodeVariableFile(kSignatureTI89, stored, tiles_));
     std::filesystem::remove(dir_.Path("out.89z"));
   }
-  // A tile file keeps whatever name it had.
-  WriteTileFile(input_, "9abc", tiles_);
-  const Outcome run = Convert({input_, dir_.Path("copy.t16")});
+  WriteTileFile(input_, "", tiles_);
+  ExpectRefused(Convert({input_, dir_.Path("empty.89z")}), "name");
+  const Outcome run = Convert({"--name", "given", input_, dir_.Path("out.89z")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadBytes(dir_.Path("copy.t16")), EncodeTileFile("9abc", tiles_));
+  EXPECT_EQ(ReadBytes(dir_.Path("out.89z")), EncodeVariableFile(kSignatureTI89, "given", tiles_));
 }
 
 TEST_F(Converter, UsageErrors) {
