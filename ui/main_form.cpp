@@ -498,8 +498,10 @@ void TMainForm::SaveDialogTypeChange(const QString& filter) {
   const QFileInfo info(current);
   if (current.isEmpty() || info.isDir() || info.fileName().isEmpty()) return;
   const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
-  // A folder typed in front of the name stays there.
-  const QString folder = SaveDialog->directory().relativeFilePath(info.path());
+  // A folder typed in front of the name stays there; one outside the
+  // dialog's folder stays whole.
+  QString folder = SaveDialog->directory().relativeFilePath(info.path());
+  if (folder.startsWith(QLatin1String(".."))) folder = info.path();
   const QString prefix =
       folder.isEmpty() || folder == QLatin1String(".") ? QString() : folder + QLatin1Char('/');
   SaveDialog->selectFile(prefix + base + QLatin1Char('.') + extension);
