@@ -103,114 +103,7 @@ FileFormat FormatOf(Type type) {
   return kAllFormats[static_cast<std::size_t>(type)];
 }
 
-QString Describe(QWidget* modal) {
-  QString text =
-      QString::fromLatin1(modal->metaObject()->className()) + " \"" + modal->windowTitle() + "\"";
-  if (auto* box = qobject_cast<QMessageBox*>(modal)) text += ": " + box->text();
-  return text;
-}
-
-void Dismiss(QWidget* modal) {
-  if (qobject_cast<QMessageBox*>(modal)) {
-    QTest::keyClick(modal, Qt::Key_Escape);
-  } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-    dialog->reject();
-  } else {
-    modal->close();
-  }
-}
-
-// Answers the modal message boxes and dialogs in the order they appear. A
-// modal widget nobody expected fails the test and is dismissed, and so is one
-// a handler left open, so a fault never hangs the test. The file dialogs are
-// made once and shown again and again; each showing counts as a new one.
-class Answers {
- public:
-  using Handler = std::function<void(QWidget*)>;
-
-  Answers() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start();
-  }
-  ~Answers() { ExpectAllAnswered(); }
-
-  void Then(Handler handler) { handlers_.push_back(std::move(handler)); }
-
-  std::shared_ptr<test::SeenBox> Box(QMessageBox::StandardButton button) {
-    auto seen = std::make_shared<test::SeenBox>();
-    Then([seen, button](QWidget* widget) {
-      auto* box = qobject_cast<QMessageBox*>(widget);
-      if (!box) {
-        ADD_FAILURE() << "expected a message box, got " << Describe(widget).toStdString();
-        return;
-      }
-      seen->shown = true;
-      seen->title = box->windowTitle();
-      seen->text = box->text();
-      seen->icon = box->icon();
-      seen->buttons = box->standardButtons();
-      if (QAbstractButton* b = box->button(button)) {
-        b->click();
-      } else {
-        ADD_FAILURE() << "the message box has no such button";
-      }
-    });
-    return seen;
-  }
-
-  // Runs the handler on the next modal widget if it is a file dialog.
-  void Dialog(std::function<void(QFileDialog*)> handler) {
-    Then([handler](QWidget* widget) {
-      auto* dialog = qobject_cast<QFileDialog*>(widget);
-      if (!dialog) {
-        ADD_FAILURE() << "expected a file dialog, got " << Describe(widget).toStdString();
-        return;
-      }
-      handler(dialog);
-    });
-  }
-
-  void CancelDialog() {
-    Dialog([](QFileDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-  }
-
-  void ExpectAllAnswered(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-    EXPECT_TRUE(handlers_.empty()) << handlers_.size() << " expected dialog(s) never appeared, "
-                                   << "checked at " << file << ":" << line;
-    handlers_.clear();
-  }
-
- private:
-  void Poll() {
-    if (answering_ && !answering_->isVisible()) answering_ = nullptr;
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    if (modal == answering_) {
-      if (++stuck_ > 1000) {
-        ADD_FAILURE() << "left open: " << Describe(modal).toStdString();
-        Dismiss(modal);
-      }
-      return;
-    }
-    answering_ = modal;
-    stuck_ = 0;
-    if (handlers_.empty()) {
-      ADD_FAILURE() << "unexpected " << Describe(modal).toStdString();
-      Dismiss(modal);
-    } else {
-      Handler handler = std::move(handlers_.front());
-      handlers_.pop_front();
-      handler(modal);
-    }
-    if (answering_ && !answering_->isVisible()) answering_ = nullptr;
-  }
-
-  QTimer timer_;
-  std::deque<Handler> handlers_;
-  QPointer<QWidget> answering_;
-  int stuck_ = 0;
-};
+using Answers = test::ModalAnswers;
 
 template <typename Predicate>
 bool WaitFor(Predicate predicate) {
@@ -282,7 +175,7 @@ class FileCommandsTest : public testing::Test {
   void Stop() {
     if (!form) return;
     if (form->isVisible() && !form->Document().Saved()) {
-      answers.Box(QMessageBox::No);
+      answers.AnswerBox(QMessageBox::No);
       form->close();
     }
     form.reset();
@@ -468,7 +361,7 @@ TEST_F(FileCommandsTest, CancelInThePromptChangesNothing) {
   int index = 0;
   for (const auto& command : commands) {
     SCOPED_TRACE(index++);
-    const auto prompt = answers.Box(QMessageBox::Cancel);
+    const auto prompt = answers.AnswerBox(QMessageBox::Cancel);
     command();
     answers.ExpectAllAnswered();
     ExpectPrompt(*prompt);
@@ -510,7 +403,7 @@ TEST_F(FileCommandsTest, NoGoesOnWithoutSaving) {
   Paint(4, 4);
 
   // New: one blank tile, selected, saved; the name, the format and the colour stay.
-  auto prompt = answers.Box(QMessageBox::No);
+  auto prompt = answers.AnswerBox(QMessageBox::No);
   PressCtrl(Qt::Key_N);
   answers.ExpectAllAnswered();
   ExpectPrompt(*prompt);
@@ -529,7 +422,7 @@ TEST_F(FileCommandsTest, NoGoesOnWithoutSaving) {
   const std::vector<Tile> tiles = SampleTiles(2);
   WriteTileFile(Native(Path("in.t16")), "in", tiles);
   Paint(5, 5);
-  prompt = answers.Box(QMessageBox::No);
+  prompt = answers.AnswerBox(QMessageBox::No);
   AnswerOpenDialog(Path("in.t16"));
   form->OpenMenu->trigger();
   answers.ExpectAllAnswered();
@@ -539,7 +432,7 @@ TEST_F(FileCommandsTest, NoGoesOnWithoutSaving) {
 
   // Closing: the window closes and nothing is written.
   Paint(6, 6);
-  prompt = answers.Box(QMessageBox::No);
+  prompt = answers.AnswerBox(QMessageBox::No);
   EXPECT_TRUE(form->close());
   answers.ExpectAllAnswered();
   ExpectPrompt(*prompt);
@@ -553,7 +446,7 @@ TEST_F(FileCommandsTest, YesSavesBeforeGoingOn) {
   SaveAs("doc", kVoyage200Type);
   Paint(1, 0);
   std::vector<Tile> painted = form->Document().Tiles();
-  answers.Box(QMessageBox::Yes);
+  answers.AnswerBox(QMessageBox::Yes);
   PressCtrl(Qt::Key_N);
   answers.ExpectAllAnswered();
   EXPECT_EQ(ReadBytes(Path("doc.v2y")), Expected(kVoyage200Type, "yes", painted));
@@ -565,7 +458,7 @@ TEST_F(FileCommandsTest, YesSavesBeforeGoingOn) {
   painted = form->Document().Tiles();
   const std::vector<Tile> tiles = SampleTiles(3);
   WriteTileFile(Native(Path("in.t16")), "in", tiles);
-  answers.Box(QMessageBox::Yes);
+  answers.AnswerBox(QMessageBox::Yes);
   AnswerSaveDialog("first", kTI92PlusType);
   AnswerOpenDialog(Path("in.t16"));
   PressCtrl(Qt::Key_O);
@@ -577,7 +470,7 @@ TEST_F(FileCommandsTest, YesSavesBeforeGoingOn) {
   // Closing saves to the opened file, then the window closes.
   Paint(3, 0);
   painted = form->Document().Tiles();
-  answers.Box(QMessageBox::Yes);
+  answers.AnswerBox(QMessageBox::Yes);
   EXPECT_TRUE(form->close());
   answers.ExpectAllAnswered();
   EXPECT_EQ(ReadBytes(Path("in.t16")), EncodeTileFile("in", painted));
@@ -646,10 +539,10 @@ TEST_F(FileCommandsTest, YesWithoutASaveAbandonsTheCommand) {
       const auto snapshot = Snapshot(dir.path());
       ASSERT_FALSE(before.saved);
 
-      const auto prompt = answers.Box(QMessageBox::Yes);
+      const auto prompt = answers.AnswerBox(QMessageBox::Yes);
       if (failure.dialogCancelled) answers.CancelDialog();
       std::shared_ptr<test::SeenBox> box;
-      if (!failure.message.isEmpty()) box = answers.Box(QMessageBox::Ok);
+      if (!failure.message.isEmpty()) box = answers.AnswerBox(QMessageBox::Ok);
       EXPECT_FALSE(command.run(*this));
       answers.ExpectAllAnswered();
       ExpectPrompt(*prompt);
@@ -841,7 +734,7 @@ TEST_F(FileCommandsTest, EmptyNameStopsSaveAndSaveAs) {
   Paint(0, 0);
   for (auto command : {std::function<void()>([&] { form->SaveAsMenu->trigger(); }),
                        std::function<void()>([&] { PressCtrl(Qt::Key_S); })}) {
-    const auto box = answers.Box(QMessageBox::Ok);
+    const auto box = answers.AnswerBox(QMessageBox::Ok);
     command();
     Settle();
     answers.ExpectAllAnswered();
@@ -863,7 +756,7 @@ TEST_F(FileCommandsTest, EmptyNameStopsSaveAndSaveAs) {
     ASSERT_EQ(Focused(), form->TileList);
   };
   openNameless();
-  const auto box = answers.Box(QMessageBox::Ok);
+  const auto box = answers.AnswerBox(QMessageBox::Ok);
   form->SaveAsMenu->trigger();
   Settle();
   answers.ExpectAllAnswered();
@@ -892,7 +785,7 @@ TEST_F(FileCommandsTest, CalculatorFileOfMoreThan1023TilesIsRefused) {
       const DocumentState before = DocumentState::Of(*form);
       const auto snapshot = Snapshot(dir.path());
       AnswerSaveDialog("big", type);
-      const auto box = answers.Box(QMessageBox::Ok);
+      const auto box = answers.AnswerBox(QMessageBox::Ok);
       form->SaveAsMenu->trigger();
       answers.ExpectAllAnswered();
       ExpectWarning(*box, "A calculator variable holds at most 1023 tiles; this set has " +
@@ -982,7 +875,7 @@ TEST_F(FileCommandsTest, FailedSaveLeavesDocumentAndFilesAsTheyWere) {
     const auto snapshot = Snapshot(folder);
 
     if (!c.saveAs.isEmpty()) AnswerSaveDialog(c.saveAs, kTileFileType, folder);
-    const auto box = answers.Box(QMessageBox::Ok);
+    const auto box = answers.AnswerBox(QMessageBox::Ok);
     {
       std::optional<FileSizeLimit> limit;
       if (c.sizeLimit != 0) limit.emplace(c.sizeLimit);
@@ -1077,9 +970,9 @@ TEST_F(FileCommandsTest, OpenRefusalsLeaveTheDocumentAlone) {
     SCOPED_TRACE(c.name);
     const QString path = Path(QString("bad%1.t16").arg(row++));
     c.make(path);
-    answers.Box(QMessageBox::No);
+    answers.AnswerBox(QMessageBox::No);
     AnswerOpenDialog(path);
-    const auto box = answers.Box(QMessageBox::Ok);
+    const auto box = answers.AnswerBox(QMessageBox::Ok);
     PressCtrl(Qt::Key_O);
     answers.ExpectAllAnswered();
     if (c.ioError) {
@@ -1093,13 +986,13 @@ TEST_F(FileCommandsTest, OpenRefusalsLeaveTheDocumentAlone) {
 
   // A folder, as a dialog may hand one back, cannot be read either.
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.t16"));
-  answers.Box(QMessageBox::No);
+  answers.AnswerBox(QMessageBox::No);
   answers.Dialog([&](QFileDialog* dialog) {
     dialog->setDirectory(dir.path());
     EnterFileName(dialog, "folder.t16");
     dialog->QDialog::accept();
   });
-  const auto box = answers.Box(QMessageBox::Ok);
+  const auto box = answers.AnswerBox(QMessageBox::Ok);
   form->OpenMenu->trigger();
   answers.ExpectAllAnswered();
   ExpectErrorBox(*box, "Is a directory.");
@@ -1262,7 +1155,7 @@ TEST_F(FileCommandsTest, LeavingTheNameBoxEmptyWarnsOnce) {
   const auto expectOneWarning = [&](const std::function<void()>& leave) {
     Activate();
     RenameTo("");
-    const auto warning = answers.Box(QMessageBox::Ok);
+    const auto warning = answers.AnswerBox(QMessageBox::Ok);
     leave();
     EXPECT_TRUE(WaitFor([&] { return warning->shown; }));
     Settle();
