@@ -210,44 +210,34 @@ void TMainForm::createControls() {
 }
 
 template <typename Handler>
-void TMainForm::Bind(QAction* action, Handler handler) {
+QAction* TMainForm::MakeAction(const QString& text, const QKeySequence& shortcut, Handler handler) {
+  auto* action = new QAction(text, this);
+  action->setShortcut(shortcut);
   connect(action, &QAction::triggered, this, [this, handler] { Run([&] { (this->*handler)(); }); });
+  return action;
 }
 
 void TMainForm::createActions() {
-  NewMenu = new QAction(QStringLiteral("&New"), this);
-  NewMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  Bind(NewMenu, &TMainForm::NewMenuClick);
-  OpenMenu = new QAction(QStringLiteral("&Open"), this);
-  OpenMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  Bind(OpenMenu, &TMainForm::OpenMenuClick);
-  SaveMenu = new QAction(QStringLiteral("&Save"), this);
-  SaveMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  Bind(SaveMenu, &TMainForm::SaveMenuClick);
-  SaveAsMenu = new QAction(QStringLiteral("Save &As..."), this);
-  Bind(SaveAsMenu, &TMainForm::SaveAsMenuClick);
-  ExitMenu = new QAction(QStringLiteral("E&xit"), this);
-  ExitMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-  Bind(ExitMenu, &TMainForm::ExitMenuClick);
+  const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+  NewMenu = MakeAction(QStringLiteral("&New"), ctrl(Qt::Key_N), &TMainForm::NewMenuClick);
+  OpenMenu = MakeAction(QStringLiteral("&Open"), ctrl(Qt::Key_O), &TMainForm::OpenMenuClick);
+  SaveMenu = MakeAction(QStringLiteral("&Save"), ctrl(Qt::Key_S), &TMainForm::SaveMenuClick);
+  SaveAsMenu = MakeAction(QStringLiteral("Save &As..."), {}, &TMainForm::SaveAsMenuClick);
+  ExitMenu = MakeAction(QStringLiteral("E&xit"), ctrl(Qt::Key_X), &TMainForm::ExitMenuClick);
 
-  CopyMenu = new QAction(QStringLiteral("&Copy Selected"), this);
-  CopyMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-  Bind(CopyMenu, &TMainForm::CopyMenuClick);
-  PasteMenu = new QAction(QStringLiteral("&Paste into Selected Tile"), this);
-  PasteMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-  Bind(PasteMenu, &TMainForm::PasteMenuClick);
-  PasteAsNewMenu = new QAction(QStringLiteral("P&aste as New Tile"), this);
-  PasteAsNewMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-  Bind(PasteAsNewMenu, &TMainForm::PasteAsNewMenuClick);
+  CopyMenu =
+      MakeAction(QStringLiteral("&Copy Selected"), ctrl(Qt::Key_C), &TMainForm::CopyMenuClick);
+  PasteMenu = MakeAction(QStringLiteral("&Paste into Selected Tile"), ctrl(Qt::Key_V),
+                         &TMainForm::PasteMenuClick);
+  PasteAsNewMenu = MakeAction(QStringLiteral("P&aste as New Tile"), ctrl(Qt::Key_B),
+                              &TMainForm::PasteAsNewMenuClick);
 
-  ShowGridMenu = new QAction(QStringLiteral("&Show Grid"), this);
-  ShowGridMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  ShowGridMenu =
+      MakeAction(QStringLiteral("&Show Grid"), ctrl(Qt::Key_G), &TMainForm::ShowGridMenuClick);
   ShowGridMenu->setCheckable(true);
   ShowGridMenu->setChecked(true);
-  Bind(ShowGridMenu, &TMainForm::ShowGridMenuClick);
 
-  AboutMenu = new QAction(QStringLiteral("&About"), this);
-  Bind(AboutMenu, &TMainForm::AboutMenuClick);
+  AboutMenu = MakeAction(QStringLiteral("&About"), {}, &TMainForm::AboutMenuClick);
 }
 
 void TMainForm::createMenus() {

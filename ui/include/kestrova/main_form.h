@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
 #include <exception>
@@ -147,8 +148,9 @@ class TMainForm : public QMainWindow {
   void createActions();
   void createMenus();
   void createDialogs();
+  // An action of the window whose command runs through Run.
   template <typename Handler>
-  void Bind(QAction* action, Handler handler);
+  QAction* MakeAction(const QString& text, const QKeySequence& shortcut, Handler handler);
 
   void DocumentChanged(const Change& change);
   void SyncListSelection();
