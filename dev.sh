@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets up, builds, runs and tests Kestrova on Debian or Ubuntu.
 #   ./dev.sh run    build and start the editor
-#   ./dev.sh test   build with warnings as errors, run the tests, then again
-#                   under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzz
+#   ./dev.sh test   build with warnings as errors and run the tests, fuzz the
+#                   tile file reader, then test again under AddressSanitizer and
+#                   UndefinedBehaviorSanitizer
 #   ./dev.sh bench  build in release mode and run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(g++ clang cmake make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
+PACKAGES=(g++ clang libclang-rt-dev cmake make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
           googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
@@ -53,12 +54,10 @@ case "${1:-}" in
     echo "== Build with warnings as errors, and test"
     build build/test -DKESTROVA_WERROR=ON
     run_tests build/test
-    echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer, and test"
-    build build/asan -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      run_tests build/asan
     echo "== Fuzz the tile file reader"
-    CXX=clang++ build build/fuzz -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_FUZZ=ON
+    CXX=clang++ cmake -S . -B build/fuzz -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_FUZZ=ON \
+      >/dev/null
+    cmake --build build/fuzz -j "$JOBS" --target fuzz_tile_file
     # The fuzzer adds what it finds to its corpus folder: give it a copy, so
     # the seeds in the repository stay as they are. About 10 seconds.
     corpus=$(mktemp -d)
@@ -66,6 +65,10 @@ case "${1:-}" in
     cp tests/fuzz/corpus/* "$corpus"/
     build/fuzz/tests/fuzz/fuzz_tile_file -runs=1000000 -max_len=4096 \
       -artifact_prefix=build/fuzz/ "$corpus"
+    echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer, and test"
+    build build/asan -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      run_tests build/asan
     ;;
   bench)
     ensure_packages
@@ -75,7 +78,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
