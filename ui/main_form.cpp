@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -108,8 +107,6 @@ void TMainForm::FormCreate() {
   IconTimer->setInterval(kIconInterval);
   connect(IconTimer, &QTimer::timeout, this, [this] { Run([this] { IconTimerTimer(); }); });
   IconTimer->start();
-  connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
-          [this] { Run([this] { EditMenuClick(); }); });
 }
 
 void TMainForm::createControls() {

@@ -298,8 +298,11 @@ TEST_F(ClipboardTest, OpeningTheEditMenuTurnsThePasteItemsOnForATile) {
   EXPECT_TRUE(form->CopyMenu->isEnabled());
   form->EditMenu->hide();
 
-  // The keys look at the clipboard themselves, too.
+  // The keys look at the clipboard themselves, too: the items were last
+  // turned off with an empty clipboard.
   Clipboard()->clear();
+  form->EditMenu->popup(form->mapToGlobal(QPoint(0, 0)));
+  form->EditMenu->hide();
   {
     const QSignalBlocker unnoticed(Clipboard());
     Offer(Bytes(PatternTile(5)));
