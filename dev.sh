@@ -74,7 +74,7 @@ case "${1:-}" in
     ensure_packages
     build build/bench -DCMAKE_BUILD_TYPE=Release -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_BENCH=ON
     for b in build/bench/bench/bench_*; do
-      [ -x "$b" ] && "$b"
+      if [ -f "$b" ] && [ -x "$b" ]; then "$b"; fi
     done
     ;;
   *)
