@@ -81,6 +81,11 @@ int TileListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
 }
 
+QModelIndex TileListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (row < 0 || row >= rows_ || column != 0 || parent.isValid()) return {};
+  return createIndex(row, column);
+}
+
 QVariant TileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_) return {};
   if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {

@@ -1,18 +1,23 @@
 // Runs a window test program: one QApplication for all its tests.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 
 int main(int argc, char** argv) {
-  // Qt wants a private runtime folder; the test environment names one.
-  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty()) QDir().mkpath(QString::fromLocal8Bit(runtime));
-  QFile::setPermissions(QString::fromLocal8Bit(runtime),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  // Listing the tests needs no display; each test names its platform.
-  // Tests that want an X server skip themselves when there is none.
+  // Qt wants a private runtime folder; give it one when the session has none.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QString runtime =
+        QDir::temp().filePath(QStringLiteral("kestrova-tests-%1").arg(getuid()));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+  }
+  // Listing the tests needs no display; each test names its platform, and
+  // tests that want an X server skip themselves when there is none.
   const bool noX = qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || noX) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -68,6 +68,9 @@ class TileListModel : public QAbstractListModel {
   TileListModel(const TileSet& tiles, QObject* parent);
 
   int rowCount(const QModelIndex& parent = {}) const override;
+  // The list view asks for every row's index when it lays out its rows; this
+  // answers without the generic checks.
+  QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
   const Tile& TileAt(int row) const { return tiles_.TileAt(static_cast<std::size_t>(row)); }
