@@ -18,12 +18,21 @@ ensure_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing missing packages: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
+  # clang's fuzzer runtime goes by its version's name where the plain one is missing.
+  local available=()
+  for p in "${missing[@]}"; do
+    if [ "$p" = libclang-rt-dev ] && ! apt-cache show "$p" >/dev/null 2>&1; then
+      p="libclang-rt-$(apt-cache depends clang 2>/dev/null | grep -o 'clang-[0-9]*' | head -n 1 |
+        cut -d- -f2)-dev"
+    fi
+    available+=("$p")
+  done
+  echo "Installing missing packages: ${available[*]}"
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+    "${available[@]}"
 }
 
 build() {  # build DIR [cmake options...]
