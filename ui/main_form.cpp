@@ -370,10 +370,10 @@ void TMainForm::TileListClick(int row) {
   if (row >= 0) tiles_.Select(static_cast<std::size_t>(row));
 }
 
-void TMainForm::AddTileOrRefuse() {
-  if (tiles_.AddTile().refused) {
-    ShowWarning(QStringLiteral("A tile set holds at most %1 tiles.").arg(TileSet::kMaxTiles));
-  }
+bool TMainForm::AddTileOrRefuse() {
+  if (!tiles_.AddTile().refused) return true;
+  ShowWarning(QStringLiteral("A tile set holds at most %1 tiles.").arg(TileSet::kMaxTiles));
+  return false;
 }
 
 void TMainForm::AddTileClick() {
@@ -453,7 +453,6 @@ bool TMainForm::OpenFile(const QString& path) {
       QString::fromLatin1(contents.name.data(), static_cast<qsizetype>(contents.name.size())));
   documentPath_ = path;
   documentFormat_ = FileFormat::TileFile;
-  tiles_.MarkSaved();
   return true;
 }
 
@@ -548,13 +547,7 @@ void TMainForm::PasteMenuClick() {
 
 void TMainForm::PasteAsNewMenuClick() {
   const std::optional<Tile> tile = TileFromClipboard();
-  if (!tile) return;
-  if (tiles_.Count() >= TileSet::kMaxTiles) {
-    AddTileOrRefuse();
-    return;
-  }
-  tiles_.AddTile();
-  tiles_.SetTile(tiles_.Current(), *tile);
+  if (tile && AddTileOrRefuse()) tiles_.SetTile(tiles_.Current(), *tile);
 }
 
 // ---------------------------------------------------------------------------

@@ -156,7 +156,8 @@ class TMainForm : public QMainWindow {
   void SyncListSelection();
   void PaintAt(QPoint position);
   void SelectColor(ColorIndex color);
-  void AddTileOrRefuse();
+  // Appends a blank tile, or says why a full set takes no more.
+  bool AddTileOrRefuse();
   void ShowWarning(const QString& text);
   // Offers to save unsaved work; false when the command must be abandoned.
   bool MaybeSave();
