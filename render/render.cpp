@@ -60,3 +60,32 @@ void PaintListEntry(QPainter& painter, const QRect& rect, const Tile& tile, std:
 }
 
 }  // namespace kestrova
+
+namespace kestrova {
+
+namespace {
+
+// Fills area with the tile at scale, repeating it as often as the area holds.
+void PaintRepeated(QImage& image, const QRect& area, const Tile& tile, int scale) {
+  QRgb colors[4];
+  for (ColorIndex i = 0; i < 4; ++i) colors[i] = PaletteColor(i).rgb();
+  for (int y = 0; y < area.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(area.top() + y)) + area.left();
+    const int ty = (y / scale) % kTileSide;
+    for (int x = 0; x < area.width(); ++x)
+      line[x] = colors[GetPixel(tile, (x / scale) % kTileSide, ty)];
+  }
+}
+
+}  // namespace
+
+QImage PreviewPicture(const Tile& tile, const QColor& background) {
+  QImage picture(PreviewSize(), QImage::Format_RGB32);
+  picture.fill(background.rgb());
+  PaintRepeated(picture, PreviewOneX(), tile, 1);
+  PaintRepeated(picture, PreviewTwoX(), tile, kPreviewScale);
+  PaintRepeated(picture, PreviewTiled(), tile, kPreviewScale);
+  return picture;
+}
+
+}  // namespace kestrova

@@ -146,3 +146,58 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
+
+namespace kestrova {
+namespace {
+
+// Colours from a fixed pseudo-random sequence: no row, column or period
+// repeats, so any misplaced block, flipped half or wrong seam shows.
+Tile ScrambledTile() {
+  Tile tile{};
+  std::uint32_t state = 12345u;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      state = state * 1103515245u + 12345u;
+      SetPixel(tile, x, y, static_cast<ColorIndex>((state >> 16) & 3u));
+    }
+  }
+  return tile;
+}
+
+TEST(Render, PreviewLayout) {
+  EXPECT_EQ(PreviewOneX(), QRect(8, 8, 16, 16));
+  EXPECT_EQ(PreviewTwoX(), QRect(32, 8, 32, 32));
+  EXPECT_EQ(PreviewTiled(), QRect(72, 8, 96, 96));
+  EXPECT_EQ(PreviewSize(), QSize(176, 112));
+}
+
+// The preview against the layout above, pixel by pixel: the tile at 1x, at
+// 2x, and nine copies at 2x whose pixel (x, y) is tile pixel
+// ((x / 2) mod 16, (y / 2) mod 16); the background everywhere else.
+void ExpectPreview(const Tile& tile, const QColor& background) {
+  const QImage picture = PreviewPicture(tile, background);
+  ASSERT_EQ(picture.size(), QSize(176, 112));
+  for (int y = 0; y < 112; ++y) {
+    for (int x = 0; x < 176; ++x) {
+      QColor expected = background;
+      if (x >= 8 && x < 24 && y >= 8 && y < 24) {
+        expected = PaletteColor(GetPixel(tile, x - 8, y - 8));
+      } else if (x >= 32 && x < 64 && y >= 8 && y < 40) {
+        expected = PaletteColor(GetPixel(tile, (x - 32) / 2, (y - 8) / 2));
+      } else if (x >= 72 && x < 168 && y >= 8 && y < 104) {
+        expected = PaletteColor(GetPixel(tile, ((x - 72) / 2) % 16, ((y - 8) / 2) % 16));
+      }
+      ASSERT_EQ(picture.pixelColor(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+TEST(Render, PreviewPictures) {
+  ExpectPreview(ScrambledTile(), QColor(212, 208, 200));
+  ExpectPreview(PatternTile(), QColor(30, 60, 90));
+  // A white tile on a white window: only the colours, no frame of any kind.
+  ExpectPreview(Tile{}, kWhite);
+}
+
+}  // namespace
+}  // namespace kestrova

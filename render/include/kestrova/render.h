@@ -42,3 +42,35 @@ void PaintListEntry(QPainter& painter, const QRect& rect, const Tile& tile, std:
                     bool selected, const ListEntryColors& colors, const QFont& font);
 
 }  // namespace kestrova
+
+// The preview: the tile at the calculator's own size, at twice that, and a
+// 3 x 3 repetition of it at twice the size, side by side on the window colour.
+namespace kestrova {
+
+inline constexpr int kPreviewMargin = 8;  // around and between the three pictures
+inline constexpr int kPreviewScale = 2;   // of the enlarged and the repeated picture
+inline constexpr int kPreviewRepeat = 3;  // tiles across and down in the repetition
+
+inline constexpr QRect PreviewOneX() {
+  return QRect(kPreviewMargin, kPreviewMargin, kTileSide, kTileSide);
+}
+inline constexpr QRect PreviewTwoX() {
+  return QRect(PreviewOneX().right() + 1 + kPreviewMargin, kPreviewMargin,
+               kPreviewScale * kTileSide, kPreviewScale * kTileSide);
+}
+inline constexpr QRect PreviewTiled() {
+  return QRect(PreviewTwoX().right() + 1 + kPreviewMargin, kPreviewMargin,
+               kPreviewRepeat * kPreviewScale * kTileSide,
+               kPreviewRepeat * kPreviewScale * kTileSide);
+}
+// 176 x 112.
+inline constexpr QSize PreviewSize() {
+  return QSize(PreviewTiled().right() + 1 + kPreviewMargin,
+               PreviewTiled().bottom() + 1 + kPreviewMargin);
+}
+
+// Pixel-exact: every tile pixel becomes a solid block; everything outside the
+// three pictures is the background.
+QImage PreviewPicture(const Tile& tile, const QColor& background);
+
+}  // namespace kestrova
