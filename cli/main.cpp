@@ -10,6 +10,7 @@
 #include "kestrova/errors.h"
 #include "kestrova/file_format.h"
 #include "kestrova/tile_file.h"
+#include "kestrova/version.h"
 
 namespace {
 
@@ -33,6 +34,15 @@ int Refuse(const std::string& message) {
   return 1;
 }
 
+std::string Quoted(const std::string& path) {
+  return "\"" + path + "\"";
+}
+
+// The file an error concerns, or `fallback` for one that names none.
+std::string FileOf(const kestrova::FileError& error, const std::string& fallback) {
+  return Quoted(error.Path().empty() ? fallback : error.Path());
+}
+
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "kestrova-convert: %s\nTry 'kestrova-convert --help'.\n", message.c_str());
   return 2;
@@ -54,7 +64,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage.data(), stdout);
       return 0;
     } else if (arg == "--version") {
-      std::printf("kestrova-convert %s\n", KESTROVA_VERSION);
+      std::printf("kestrova-convert %s\n", kestrova::kVersion);
       return 0;
     } else if (arg == "--name") {
       if (i + 1 >= argc) return UsageError("--name needs a value");
@@ -69,22 +79,34 @@ int main(int argc, char** argv) {
 
   const std::string& input = paths[0];
   const std::string& output = paths[1];
-  if (name && !kestrova::IsValidVariableName(*name)) {
-    return Refuse("Bad variable name '" + *name +
-                  "': it must be 1 to 8 characters, a letter first, then letters or digits.");
+  if (name) {
+    if (const auto problem = kestrova::VariableNameProblem(*name)) return Refuse(*problem);
   }
   const std::optional<kestrova::FileFormat> format = kestrova::FormatFromPath(output);
   if (!format) {
-    return Refuse("Unknown output type for '" + output + "': use .t16, .89z, .9xz or .v2y.");
+    return Refuse("Unknown output type for " + Quoted(output) + ": use .t16, .89z, .9xz or .v2y.");
   }
 
+  kestrova::TileFileContents contents;
   try {
-    kestrova::TileFileContents contents = kestrova::ReadTileFile(input);
-    if (name) contents.name = *name;
-    if (contents.name.empty()) return Refuse("The variable's name must be at least one char");
+    contents = kestrova::ReadTileFile(input);
+  } catch (const kestrova::CalculatorFile& error) {
+    return Refuse(FileOf(error, input) + " is a calculator variable file, not a tile file.");
+  } catch (const kestrova::BadFileSize& error) {
+    return Refuse("Bad file size: " + FileOf(error, input) + ".");
+  } catch (const kestrova::FileError& error) {
+    return Refuse("Could not open " + FileOf(error, input) + ": " + error.what() + ".");
+  } catch (const std::exception& error) {
+    return Refuse(error.what());
+  }
+  // The stored name goes out as it is into a tile file; a calculator file
+  // refuses one no calculator takes (BadVariableName, the same sentence as
+  // for --name).
+  if (name) contents.name = *name;
+  try {
     kestrova::WriteDocument(output, *format, contents.name, contents.tiles);
-  } catch (const kestrova::IoError& error) {
-    return Refuse(error.Path() + ": " + error.what());
+  } catch (const kestrova::FileError& error) {
+    return Refuse("Could not save " + FileOf(error, output) + ": " + error.what() + ".");
   } catch (const std::exception& error) {
     return Refuse(error.what());
   }

@@ -6,6 +6,11 @@
 #include "kestrova/variable_file.h"
 
 namespace kestrova {
+namespace {
+
+constexpr std::size_t kMaxVariableNameLength = 8;
+
+}  // namespace
 
 std::string_view Extension(FileFormat format) {
   switch (format) {
@@ -49,6 +54,10 @@ std::optional<FileFormat> FormatFromPath(std::string_view path) {
   return std::nullopt;
 }
 
+bool IsCalculatorFormat(FileFormat format) {
+  return format != FileFormat::TileFile;
+}
+
 void WriteDocument(const std::string& path, FileFormat format, std::string_view name,
                    std::span<const Tile> tiles) {
   switch (format) {
@@ -70,12 +79,25 @@ bool IsAcceptedNameCharacter(char c, bool atStart) {
   return !atStart && c >= '0' && c <= '9';
 }
 
-bool IsValidVariableName(std::string_view name) {
-  if (name.empty() || name.size() > 8) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (!IsAcceptedNameCharacter(name[i], i == 0)) return false;
+std::optional<std::string> VariableNameProblem(std::string_view name) {
+  if (name.empty()) return "The variable's name must be at least one char.";
+  const std::string quoted = "\"" + std::string(name) + "\"";
+  if (name.size() > kMaxVariableNameLength) {
+    return "The variable name " + quoted + " is longer than 8 characters.";
   }
-  return true;
+  if (!IsAcceptedNameCharacter(name[0], true)) {
+    return "The variable name " + quoted + " must start with a letter.";
+  }
+  for (char c : name.substr(1)) {
+    if (!IsAcceptedNameCharacter(c, false)) {
+      return "The variable name " + quoted + " may hold only letters and digits.";
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsValidVariableName(std::string_view name) {
+  return !VariableNameProblem(name).has_value();
 }
 
 }  // namespace kestrova

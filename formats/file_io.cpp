@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <limits>
+#include <optional>
+#include <random>
 
 #include "kestrova/errors.h"
 
@@ -16,17 +18,69 @@ namespace {
   throw IoError(path, code);
 }
 
-// Removes the temporary file unless the write went through.
+// Symbolic links followed before giving up with ELOOP, as the kernel does.
+constexpr int kMaxLinks = 40;
+
+// The folder part of a path with its final slash ("" for a bare name).
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string ReadLink(const std::string& path, const std::string& reported) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) Fail(reported, errno);
+    if (static_cast<std::size_t>(n) < target.size()) {
+      target.resize(static_cast<std::size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+// The file that writing to path should replace: path itself, or where the
+// symbolic link at path leads, following links until a name that is not one
+// (which need not exist yet: a dangling link is written through, creating its
+// target). Only the last part of the path is resolved here; folders on the
+// way the kernel follows by itself.
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int links = 0;; ++links) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    if (links == kMaxLinks) Fail(path, ELOOP);
+    const std::string target = ReadLink(current, path);
+    if (target.empty()) Fail(path, ENOENT);
+    // A relative link is relative to the folder that holds it.
+    current = target.front() == '/' ? target : FolderOf(current) + target;
+  }
+}
+
+// A random name for a temporary file, short so that it fits beside a target
+// whose own name is as long as the file system allows.
+std::string TemporaryName() {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string name = ".kestrova-";
+  for (int i = 0; i < 8; ++i) name += kLetters[pick(random)];
+  return name;
+}
+
+// The temporary file a write goes into, removed unless it was renamed into
+// place. Created with 0666 so that the process's umask decides a new file's
+// permissions, as for any other program.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::string target) : target_(std::move(target)) {
-    const auto slash = target_.rfind('/');
-    const std::string dir =
-        slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    path_ = dir + "." + base + ".XXXXXX";
-    fd_ = ::mkstemp(path_.data());
-    if (fd_ < 0) Fail(target_, errno);
+  TemporaryFile(const std::string& folder, std::string reported) : reported_(std::move(reported)) {
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+      path_ = folder + TemporaryName();
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ < 0 && (errno != EEXIST || attempt == 100)) Fail(reported_, errno);
+    }
   }
   ~TemporaryFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -42,65 +96,101 @@ class TemporaryFile {
       const ssize_t n = ::write(fd_, p, left);
       if (n < 0) {
         if (errno == EINTR) continue;
-        Fail(target_, errno);
+        Fail(reported_, errno);
       }
       p += n;
       left -= static_cast<std::size_t>(n);
     }
   }
 
-  void Commit(mode_t mode) {
-    if (::fchmod(fd_, mode) != 0) Fail(target_, errno);
-    if (::fsync(fd_) != 0) Fail(target_, errno);
+  // Gives the file the mode asked for (if any), flushes it and renames it
+  // over target.
+  void Commit(std::optional<mode_t> mode, const std::string& target) {
+    if (mode && ::fchmod(fd_, *mode) != 0) Fail(reported_, errno);
+    if (::fsync(fd_) != 0) Fail(reported_, errno);
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) Fail(target_, errno);
-    if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(target_, errno);
+    if (::close(fd) != 0) Fail(reported_, errno);
+    if (::rename(path_.c_str(), target.c_str()) != 0) Fail(reported_, errno);
     committed_ = true;
   }
 
  private:
-  std::string target_;
+  std::string reported_;
   std::string path_;
   int fd_ = -1;
   bool committed_ = false;
 };
 
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
+// Flushes a folder's entries, so that a rename in it survives a power cut.
+// A folder this process may write but not read cannot be opened for that, and
+// a file system that cannot flush folders says EINVAL: neither is a failure
+// of the write.
+void SyncFolder(const std::string& folder, const std::string& reported) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == EACCES || errno == EPERM) return;
+    Fail(reported, errno);
+  }
+  const int result = ::fsync(fd);
+  const int code = errno;
+  ::close(fd);
+  if (result != 0 && code != EINVAL) Fail(reported, code);
+}
+
+// Refuses what may not be read or replaced as a tile or variable file: a
+// folder (EISDIR) and anything else that is not a regular file.
+void RequireRegular(const struct stat& st, const std::string& reported) {
+  if (S_ISDIR(st.st_mode)) Fail(reported, EISDIR);
+  if (!S_ISREG(st.st_mode)) throw NotRegularFile(reported);
 }
 
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (path.empty()) Fail(path, ENOENT);
-  // A file being replaced keeps its permissions; a folder is never replaced.
-  mode_t mode = NewFileMode();
+  const std::string target = FollowLinks(path);
+  // A file being replaced keeps its permissions. One the user may not write
+  // is not replaced, although the rename would be allowed: a file with no
+  // write bit at all counts as read-only even for root, whom access() lets
+  // write anything.
+  std::optional<mode_t> mode;
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) Fail(path, EISDIR);
-    mode = st.st_mode & 07777;
+  if (::stat(target.c_str(), &st) == 0) {
+    RequireRegular(st, path);
+    if ((st.st_mode & 0222) == 0 || (::access(target.c_str(), W_OK) != 0 && errno == EACCES)) {
+      throw ReadOnlyFile(path);
+    }
+    mode = static_cast<mode_t>(st.st_mode & 07777);
+  } else if (errno != ENOENT) {
+    Fail(path, errno);
   }
-  TemporaryFile temporary(path);
+  const std::string folder = FolderOf(target);
+  TemporaryFile temporary(folder, path);
   temporary.Write(bytes);
-  temporary.Commit(mode);
+  temporary.Commit(mode, target);
+  SyncFolder(folder, path);
 }
 
 InputFile::InputFile(const std::string& path) : path_(path) {
   if (path.empty()) Fail(path, ENOENT);
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) Fail(path, errno);
+  // What is not a regular file is refused before it is opened, since opening
+  // some devices does something; O_NONBLOCK keeps a FIFO put in its place
+  // meanwhile from holding the open up until a writer comes.
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) {
-    const int code = errno;
+  if (::stat(path.c_str(), &st) != 0) Fail(path, errno);
+  RequireRegular(st, path);
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) Fail(path, errno);
+  try {
+    if (::fstat(fd_, &st) != 0) Fail(path, errno);
+    RequireRegular(st, path);
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(path, errno);
+  } catch (...) {
     ::close(fd_);
-    Fail(path, code);
-  }
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd_);
-    Fail(path, EISDIR);
+    fd_ = -1;
+    throw;
   }
   size_ = static_cast<std::uint64_t>(st.st_size);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kestrova/errors.h"
+#include "kestrova/file_format.h"
 #include "kestrova/file_io.h"
 
 namespace kestrova {
@@ -30,6 +31,11 @@ void PutPadded(std::uint8_t* at, std::string_view text, std::size_t width) {
 
 }  // namespace
 
+bool HasCalculatorSignature(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= kSignatureBytes && bytes[0] == '*' && bytes[1] == '*' && bytes[2] == 'T' &&
+         bytes[3] == 'I' && bytes[7] == '*';
+}
+
 std::uint32_t ByteSum(const std::uint8_t* bytes, std::size_t length) {
   std::uint32_t sum = 0;
   for (std::size_t i = 0; i < length; ++i) sum += bytes[i];
@@ -43,7 +49,10 @@ std::uint32_t ReverseBytes32(std::uint32_t value) {
 
 std::vector<std::uint8_t> EncodeVariableFile(std::string_view signature, std::string_view name,
                                              std::span<const Tile> tiles) {
-  if (tiles.size() > kMaxVariableTiles) throw TooManyTiles(tiles.size());
+  if (const auto problem = VariableNameProblem(name)) throw BadVariableName(*problem);
+  if (tiles.size() > kMaxVariableTiles) {
+    throw TooManyTiles(tiles.size(), kMaxVariableTiles, "A calculator variable");
+  }
   const std::size_t payload = 2 + kTileBytes * tiles.size();
   const std::size_t fileSize = payload + 97;
   std::vector<std::uint8_t> bytes(fileSize, 0);

@@ -2,6 +2,7 @@
 // exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,10 +152,24 @@ TEST_F(Converter, NameOptionReplacesTheStoredName) {
 }
 
 TEST_F(Converter, RefusesABadName) {
-  for (const char* name : {"", "9abc", "abcdefghi", "a_b", "ab c", "caf\xC3\xA9"}) {
-    SCOPED_TRACE(name);
+  struct Case {
+    const char* name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "The variable's name must be at least one char."},
+      {"9abc", "The variable name \"9abc\" must start with a letter."},
+      {"abcdefghi", "The variable name \"abcdefghi\" is longer than 8 characters."},
+      {"a_b", "The variable name \"a_b\" may hold only letters and digits."},
+      {"ab c", "The variable name \"ab c\" may hold only letters and digits."},
+      {"caf\xC3\xA9", "The variable name \"caf\xC3\xA9\" may hold only letters and digits."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     for (const char* output : {"out.89z", "out.t16"}) {
-      ExpectRefused(Convert({"--name", name, input_, dir_.Path(output)}), "name");
+      const Outcome run = Convert({"--name", c.name, input_, dir_.Path(output)});
+      ExpectRefused(run, c.message);
+      EXPECT_EQ(run.err, "kestrova-convert: " + c.message + "\n");
     }
   }
 }
@@ -163,29 +178,6 @@ TEST_F(Converter, RefusesAnUnknownOutputType) {
   for (const char* output : {"out.txt", "out", "out.89", "out.t16.bak"}) {
     ExpectRefused(Convert({input_, dir_.Path(output)}), output);
   }
-}
-
-TEST_F(Converter, ReportsAnUnreadableInput) {
-  WriteBytes(dir_.Path("short.t16"), std::vector<std::uint8_t>(20, 0x01));
-  struct Case {
-    std::string input;
-    const char* message;
-  };
-  const Case cases[] = {
-      {dir_.Path("missing.t16"), "No such file or directory"},
-      {dir_.Dir(), "Is a directory"},
-      {dir_.Path("short.t16"), "Bad file size"},
-  };
-  for (const Case& c : cases) {
-    const Outcome run = Convert({c.input, dir_.Path("out.89z")});
-    EXPECT_NE(run.status, 0);
-    EXPECT_EQ(Lines(run.err), 1u) << run.err;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(dir_.Path("out.89z")));
-  }
-  // A missing input is named in the message.
-  EXPECT_NE(Convert({dir_.Path("missing.t16"), dir_.Path("out.89z")}).err.find("missing.t16"),
-            std::string::npos);
 }
 
 TEST_F(Converter, RefusesTooManyTilesForACalculatorOnly) {
@@ -211,22 +203,79 @@ TEST_F(Converter, RefusesTooManyTilesForACalculatorOnly) {
   EXPECT_EQ(ReadBytes(dir_.Path("copy.t16")), ReadBytes(big));
 }
 
-// The tile file's own name goes out byte for byte, as the editor writes it;
-// only an empty one needs --name.
-TEST_F(Converter, TakesTheStoredNameAsItIs) {
-  for (const char* stored : {"9abc", "a_b", "\xE9t\xE9"}) {
-    SCOPED_TRACE(stored);
-    WriteTileFile(input_, stored, tiles_);
-    const Outcome run = Convert({input_, dir_.Path("out.89z")});
+// The tile file's own name goes out byte for byte into a tile file, as the
+// editor writes it; a calculator file takes it only if a calculator does.
+TEST_F(Converter, ChecksTheStoredNameForCalculatorFilesOnly) {
+  struct Case {
+    std::string stored;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"9abc", "The variable name \"9abc\" must start with a letter."},
+      {"a_b", "The variable name \"a_b\" may hold only letters and digits."},
+      {"\xE9t\xE9", "The variable name \"\xE9t\xE9\" must start with a letter."},
+      {"", "The variable's name must be at least one char."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    WriteTileFile(input_, c.stored, tiles_);
+    for (const char* output : {"out.89z", "out.9xz", "out.v2y"}) {
+      const Outcome run = Convert({input_, dir_.Path(output)});
+      ExpectRefused(run, c.message);
+      EXPECT_EQ(run.err, "kestrova-convert: " + c.message + "\n");
+    }
+    Outcome run = Convert({input_, dir_.Path("copy.t16")});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadBytes(dir_.Path("out.89z")), EncodeVariableFile(kSignatureTI89, stored, tiles_));
+    EXPECT_EQ(ReadBytes(dir_.Path("copy.t16")), EncodeTileFile(c.stored, tiles_));
+    std::filesystem::remove(dir_.Path("copy.t16"));
+    // --name stands in for it.
+    run = Convert({"--name", "given", input_, dir_.Path("out.89z")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(dir_.Path("out.89z")), EncodeVariableFile(kSignatureTI89, "given", tiles_));
     std::filesystem::remove(dir_.Path("out.89z"));
   }
-  WriteTileFile(input_, "", tiles_);
-  ExpectRefused(Convert({input_, dir_.Path("empty.89z")}), "name");
-  const Outcome run = Convert({"--name", "given", input_, dir_.Path("out.89z")});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadBytes(dir_.Path("out.89z")), EncodeVariableFile(kSignatureTI89, "given", tiles_));
+}
+
+// Every failure to read or write is one line that names the file; reading
+// errors say open, writing errors say save. Nothing is written.
+TEST_F(Converter, NamesTheFileThatFailed) {
+  WriteBytes(dir_.Path("short.t16"), std::vector<std::uint8_t>(20, 0x01));
+  WriteDocument(dir_.Path("game.89z"), FileFormat::TI89, "game", tiles_);
+  ASSERT_EQ(::mkfifo(dir_.Path("fifo.t16").c_str(), 0644), 0);
+  WriteDocument(dir_.Path("locked.89z"), FileFormat::TI89, "locked", tiles_);
+  ASSERT_EQ(::chmod(dir_.Path("locked.89z").c_str(), 0444), 0);
+  const std::vector<std::string> before = ListDir(dir_.Dir());
+  const std::vector<std::uint8_t> locked = ReadBytes(dir_.Path("locked.89z"));
+  auto q = [](const std::string& path) { return '"' + path + '"'; };
+
+  struct Case {
+    std::string input, output;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir_.Path("missing.t16"), dir_.Path("out.89z"),
+       "Could not open " + q(dir_.Path("missing.t16")) + ": No such file or directory."},
+      {dir_.Dir(), dir_.Path("out.89z"), "Could not open " + q(dir_.Dir()) + ": Is a directory."},
+      {dir_.Path("fifo.t16"), dir_.Path("out.89z"),
+       "Could not open " + q(dir_.Path("fifo.t16")) + ": Not a regular file."},
+      {dir_.Path("short.t16"), dir_.Path("out.89z"),
+       "Bad file size: " + q(dir_.Path("short.t16")) + "."},
+      {dir_.Path("game.89z"), dir_.Path("out.t16"),
+       q(dir_.Path("game.89z")) + " is a calculator variable file, not a tile file."},
+      {input_, dir_.Path("absent/out.89z"),
+       "Could not save " + q(dir_.Path("absent/out.89z")) + ": No such file or directory."},
+      {input_, dir_.Path("locked.89z"),
+       "Could not save " + q(dir_.Path("locked.89z")) + ": The file is read-only."},
+      {input_, dir_.Path("fifo.t16"),
+       "Could not save " + q(dir_.Path("fifo.t16")) + ": Not a regular file."},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Convert({c.input, c.output});
+    EXPECT_EQ(run.status, 1) << c.message;
+    EXPECT_EQ(run.err, "kestrova-convert: " + c.message + "\n");
+    EXPECT_EQ(ListDir(dir_.Dir()), before) << c.message;
+  }
+  EXPECT_EQ(ReadBytes(dir_.Path("locked.89z")), locked);
 }
 
 TEST_F(Converter, UsageErrors) {
@@ -253,10 +302,10 @@ TEST_F(Converter, HelpAndVersion) {
     EXPECT_NE(run.out.find("Usage: kestrova-convert"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
   }
+  // The version is the project's, from the top CMakeLists.txt.
   const Outcome run = Convert({"--version"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("kestrova-convert ", 0), 0u) << run.out;
-  EXPECT_EQ(Lines(run.out), 1u);
+  EXPECT_EQ(run.out, "kestrova-convert " KESTROVA_PROJECT_VERSION "\n");
   // Options end at the first answer: nothing is converted.
   EXPECT_EQ(Convert({input_, dir_.Path("a.t16"), "--help"}).status, 0);
   EXPECT_FALSE(std::filesystem::exists(dir_.Path("a.t16")));

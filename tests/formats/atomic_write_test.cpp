@@ -1,9 +1,13 @@
 // Writing goes through a temporary file beside the target that is renamed over
-// it, so a failure leaves the previous file exactly as it was.
+// it, so a failure leaves the previous file exactly as it was; what must not be
+// replaced (a read-only file, a FIFO, a device) is refused before that.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 
 #include <cerrno>
 #include <functional>
@@ -26,28 +30,41 @@ using testing::ReadBytes;
 using testing::RunInChild;
 using testing::TempDir;
 
-// The two ways the program writes a document.
+// The two ways the program writes a document, and the bytes each writes.
 struct Writer {
   const char* what;
   std::function<void(const std::string&, const std::vector<Tile>&)> write;
+  std::function<std::vector<std::uint8_t>(const std::vector<Tile>&)> encode;
 };
 
 const Writer kWriters[] = {
-    {"tile file", [](const std::string& path,
-                     const std::vector<Tile>& tiles) { WriteTileFile(path, "tiles", tiles); }},
+    {"tile file",
+     [](const std::string& path, const std::vector<Tile>& tiles) {
+       WriteTileFile(path, "tiles", tiles);
+     },
+     [](const std::vector<Tile>& tiles) { return EncodeTileFile("tiles", tiles); }},
     {"variable file",
      [](const std::string& path, const std::vector<Tile>& tiles) {
        WriteVariableFile(path, kSignatureTI89, "tiles", tiles);
+     },
+     [](const std::vector<Tile>& tiles) {
+       return EncodeVariableFile(kSignatureTI89, "tiles", tiles);
      }},
 };
 
 // True when the folder holds a file whose name begins like the temporary
-// files written beside `base`.
-bool HasTemporaryFor(const std::string& dir, const std::string& base) {
+// files the writer makes.
+bool HasTemporary(const std::string& dir) {
   for (const std::string& name : ListDir(dir)) {
-    if (name.rfind("." + base, 0) == 0) return true;
+    if (name.rfind(".kestrova-", 0) == 0) return true;
   }
   return false;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + path);
+  return st.st_mode;
 }
 
 TEST(AtomicWrite, ReplacesTheFileAndLeavesNothingElse) {
@@ -152,7 +169,7 @@ TEST(AtomicWrite, FailureKeepsThePreviousFile) {
 
       EXPECT_EQ(result, std::string("threw: ") + c.message);
       EXPECT_EQ(ReadBytes(path), before);
-      EXPECT_FALSE(HasTemporaryFor(dir.Dir(), "doc"));
+      EXPECT_FALSE(HasTemporary(dir.Dir()));
       EXPECT_EQ(ListDir(dir.Dir()), std::vector<std::string>{"doc"});
     }
   }
@@ -161,7 +178,7 @@ TEST(AtomicWrite, FailureKeepsThePreviousFile) {
 }
 
 TEST(AtomicWrite, ReplacingAFileKeepsItsPermissions) {
-  for (mode_t mode : {0600, 0640, 0444, 0755, 0604}) {
+  for (mode_t mode : {0600, 0640, 0755, 0604, 0200, 0666}) {
     TempDir dir;
     const std::string path = dir.Path("doc.89z");
     WriteDocument(path, FileFormat::TI89, "old", PatternTiles(1));
@@ -185,6 +202,197 @@ TEST(AtomicWrite, NewFileFollowsTheUmask) {
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << std::oct << mask;
   }
+}
+
+// A file the user may not write is left alone, although the folder would let
+// the rename replace it. Root may write anything, so for root a file with no
+// write bit at all is what counts as read-only; the other cases run without
+// privileges.
+TEST(AtomicWrite, RefusesToReplaceAReadOnlyFile) {
+  struct Case {
+    mode_t mode;
+    bool dropPrivileges;
+  };
+  const Case cases[] = {{0444, false}, {0400, false}, {0555, false}, {0464, true}, {0446, true}};
+  bool skipped = false;
+  for (const Writer& writer : kWriters) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(writer.what) + ", mode " + std::to_string(c.mode));
+      TempDir dir;
+      const std::string path = dir.Path("doc");
+      writer.write(path, PatternTiles(2));
+      const std::vector<std::uint8_t> before = ReadBytes(path);
+      ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+
+      const std::string result = RunInChild(
+          [&] {
+            try {
+              writer.write(path, PatternTiles(3, 9));
+            } catch (const ReadOnlyFile& error) {
+              return "read-only: " + error.Path() + ": " + error.what();
+            }
+            return std::string("written");
+          },
+          c.dropPrivileges);
+      if (result == testing::kCannotDropPrivileges) {
+        skipped = true;
+        continue;
+      }
+      EXPECT_EQ(result, "read-only: " + path + ": The file is read-only");
+      EXPECT_EQ(ReadBytes(path), before);
+      EXPECT_EQ(ModeOf(path) & 07777, c.mode);
+      EXPECT_EQ(ListDir(dir.Dir()), std::vector<std::string>{"doc"});
+    }
+  }
+  if (skipped) GTEST_SKIP() << "some cases were not tried: " << testing::kCannotDropPrivileges;
+}
+
+// A symbolic link saved to stays a link, and the file it leads to gets the
+// new contents and keeps its permissions.
+TEST(AtomicWrite, WritesThroughSymbolicLinks) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, what it holds
+    std::string target;  // the file that gets written, relative to the test folder
+  };
+  const Case cases[] = {
+      {"relative link", {{"link", "real"}}, "real"},
+      {"link into another folder", {{"link", "other/real"}}, "other/real"},
+      {"relative link in another folder", {{"other/link", "../real"}}, "real"},
+      {"chain of links", {{"link", "other/middle"}, {"other/middle", "real"}}, "other/real"},
+      {"dangling link", {{"link", "other/new"}}, "other/new"},
+  };
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  for (const Writer& writer : kWriters) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(writer.what) + ", " + c.what);
+      TempDir dir;
+      ASSERT_EQ(::mkdir(dir.Path("other").c_str(), 0755), 0);
+      const bool dangling = c.target == "other/new";
+      if (!dangling) {
+        writer.write(dir.Path(c.target), PatternTiles(1));
+        ASSERT_EQ(::chmod(dir.Path(c.target).c_str(), 0640), 0);
+      }
+      for (const auto& [name, holds] : c.links) {
+        ASSERT_EQ(::symlink(holds.c_str(), dir.Path(name).c_str()), 0) << name;
+      }
+      const std::string link = dir.Path(c.links.front().first);
+      const std::vector<Tile> tiles = PatternTiles(4, 77);
+
+      writer.write(link, tiles);
+
+      EXPECT_EQ(ReadBytes(dir.Path(c.target)), writer.encode(tiles));
+      EXPECT_EQ(ModeOf(dir.Path(c.target)) & 07777, dangling ? 0666 & ~mask : 0640);
+      for (const auto& [name, holds] : c.links) {
+        EXPECT_TRUE(S_ISLNK(ModeOf(dir.Path(name)))) << name;
+        EXPECT_EQ(std::filesystem::read_symlink(dir.Path(name)).string(), holds) << name;
+      }
+      EXPECT_FALSE(HasTemporary(dir.Dir()));
+      EXPECT_FALSE(HasTemporary(dir.Path("other")));
+    }
+  }
+}
+
+// The temporary file goes where the rename will put it, so a link may sit in a
+// folder the user cannot write.
+TEST(AtomicWrite, TheTemporaryGoesInTheTargetsFolder) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.Path("links").c_str(), 0755), 0);
+  WriteTileFile(dir.Path("real.t16"), "old", PatternTiles(1));
+  ASSERT_EQ(::symlink("../real.t16", dir.Path("links/doc.t16").c_str()), 0);
+  const std::vector<Tile> tiles = PatternTiles(2, 5);
+  const std::string result = RunInChild(
+      [&] {
+        if (::chmod(dir.Path("links").c_str(), 0555) != 0) throw std::runtime_error("chmod");
+        WriteTileFile(dir.Path("links/doc.t16"), "new", tiles);
+        return std::string("written");
+      },
+      /*dropPrivileges=*/true);
+  ::chmod(dir.Path("links").c_str(), 0755);
+  if (result == testing::kCannotDropPrivileges) GTEST_SKIP() << result;
+  EXPECT_EQ(result, "written");
+  EXPECT_EQ(ReadBytes(dir.Path("real.t16")), EncodeTileFile("new", tiles));
+  EXPECT_EQ(ListDir(dir.Dir()), (std::vector<std::string>{"links", "real.t16"}));
+}
+
+TEST(AtomicWrite, RefusesALoopOfLinks) {
+  TempDir dir;
+  ASSERT_EQ(::symlink("b", dir.Path("a").c_str()), 0);
+  ASSERT_EQ(::symlink("a", dir.Path("b").c_str()), 0);
+  ASSERT_EQ(::symlink("self", dir.Path("self").c_str()), 0);
+  for (const char* name : {"a", "self"}) {
+    try {
+      WriteTileFile(dir.Path(name), "loop", PatternTiles(1));
+      ADD_FAILURE() << name << " was written";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.Code(), ELOOP) << name;
+      EXPECT_EQ(error.Path(), dir.Path(name));
+    }
+  }
+  EXPECT_EQ(ListDir(dir.Dir()), (std::vector<std::string>{"a", "b", "self"}));
+}
+
+// The temporary's name does not grow with the target's, so any name the file
+// system takes can be saved.
+TEST(AtomicWrite, SavesTheLongestNames) {
+  for (std::size_t length : {248u, 250u, 255u}) {
+    TempDir dir;
+    const std::string name = std::string(length - 4, 'n') + ".t16";
+    const std::vector<Tile> tiles = PatternTiles(2, 3);
+    WriteTileFile(dir.Path(name), "long", tiles);  // new
+    WriteTileFile(dir.Path(name), "long", tiles);  // replaced
+    EXPECT_EQ(ReadBytes(dir.Path(name)), EncodeTileFile("long", tiles)) << length;
+    EXPECT_EQ(ListDir(dir.Dir()), std::vector<std::string>{name});
+  }
+  TempDir dir;
+  try {
+    WriteTileFile(dir.Path(std::string(256, 'n')), "long", PatternTiles(1));
+    ADD_FAILURE() << "a 256-byte name was written";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.Code(), ENAMETOOLONG);
+  }
+  EXPECT_EQ(ListDir(dir.Dir()), std::vector<std::string>{});
+}
+
+// A FIFO, a socket or a device in the target's place would be replaced by a
+// plain file by the rename: each is refused and stays as it was.
+TEST(AtomicWrite, RefusesToReplaceWhatIsNotARegularFile) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0644), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir.Path("socket");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(sock);
+  ASSERT_EQ(::symlink("fifo", dir.Path("link-to-fifo").c_str()), 0);
+  std::vector<std::string> names = {"fifo", "socket", "link-to-fifo"};
+  // A device node of our own, like /dev/null, where the system lets us make one.
+  if (::mknod(dir.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    names.push_back("null");
+  }
+  std::vector<std::string> before = ListDir(dir.Dir());
+
+  for (const Writer& writer : kWriters) {
+    for (const std::string& name : names) {
+      SCOPED_TRACE(std::string(writer.what) + ", " + name);
+      const mode_t type = ModeOf(dir.Path(name)) & S_IFMT;
+      try {
+        writer.write(dir.Path(name), PatternTiles(2));
+        ADD_FAILURE() << "written";
+      } catch (const NotRegularFile& error) {
+        EXPECT_STREQ(error.what(), "Not a regular file");
+        EXPECT_EQ(error.Path(), dir.Path(name));
+      }
+      EXPECT_EQ(ModeOf(dir.Path(name)) & S_IFMT, type);
+    }
+  }
+  EXPECT_EQ(ListDir(dir.Dir()), before);
+  EXPECT_TRUE(S_ISFIFO(ModeOf(dir.Path("fifo"))));
 }
 
 }  // namespace

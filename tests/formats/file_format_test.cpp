@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "file_helpers.h"
+#include "kestrova/errors.h"
 #include "kestrova/file_format.h"
 #include "kestrova/tile_file.h"
 #include "kestrova/variable_file.h"
@@ -77,33 +78,68 @@ TEST(FileFormat, WriteDocumentWritesTheFormatAsked) {
   }
 }
 
-TEST(VariableName, Validity) {
+// Each name and what VariableNameProblem says of it (nothing for a good one);
+// IsValidVariableName must agree.
+TEST(VariableName, Problems) {
   struct Case {
     std::string name;
-    bool valid;
+    std::optional<std::string> problem;
   };
+  const std::string letters = "may hold only letters and digits.";
   const Case cases[] = {
-      {"a", true},
-      {"Z", true},
-      {"tiles", true},
-      {"abcdefgh", true},
-      {"a1234567", true},
-      {"MiXeD9z", true},
-      {"", false},
-      {"abcdefghi", false},
-      {"9abc", false},
-      {"1", false},
-      {"a_b", false},
-      {"ab c", false},
-      {" ab", false},
-      {"ab-c", false},
-      {"a.b", false},
-      {std::string("ab\0c", 4), false},
-      {"caf\xC3\xA9", false},
-      {"\xE9t\xE9", false},
+      {"a", std::nullopt},
+      {"Z", std::nullopt},
+      {"tiles", std::nullopt},
+      {"abcdefgh", std::nullopt},
+      {"a1234567", std::nullopt},
+      {"MiXeD9z", std::nullopt},
+      {"", "The variable's name must be at least one char."},
+      {"abcdefghi", "The variable name \"abcdefghi\" is longer than 8 characters."},
+      {"9abcdefghij", "The variable name \"9abcdefghij\" is longer than 8 characters."},
+      {"1b", "The variable name \"1b\" must start with a letter."},
+      {"9abc", "The variable name \"9abc\" must start with a letter."},
+      {"1", "The variable name \"1\" must start with a letter."},
+      {" ab", "The variable name \" ab\" must start with a letter."},
+      {"\xE9t\xE9", "The variable name \"\xE9t\xE9\" must start with a letter."},
+      {"a_b", "The variable name \"a_b\" " + letters},
+      {"ab c", "The variable name \"ab c\" " + letters},
+      {"ab-c", "The variable name \"ab-c\" " + letters},
+      {"a.b", "The variable name \"a.b\" " + letters},
+      {"abcdefg!", "The variable name \"abcdefg!\" " + letters},
+      {std::string("ab\0c", 4), "The variable name \"" + std::string("ab\0c", 4) + "\" " + letters},
+      {"caf\xC3\xA9", "The variable name \"caf\xC3\xA9\" " + letters},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsValidVariableName(c.name), c.valid) << '"' << c.name << '"';
+    EXPECT_EQ(VariableNameProblem(c.name), c.problem) << '"' << c.name << '"';
+    EXPECT_EQ(IsValidVariableName(c.name), !c.problem.has_value()) << '"' << c.name << '"';
+  }
+}
+
+// A calculator file refuses a name no calculator takes before anything is
+// written; the tile file stores any name byte for byte.
+TEST(FileFormat, WriteDocumentChecksTheNameOfCalculatorFilesOnly) {
+  const std::vector<Tile> tiles = PatternTiles(2);
+  for (const std::string name : {"", "abcdefghi", "9lives", "a_b", "\xE9t\xE9"}) {
+    SCOPED_TRACE('"' + name + '"');
+    for (FileFormat format : {FileFormat::TI89, FileFormat::TI92Plus, FileFormat::Voyage200}) {
+      TempDir dir;
+      const std::string existing = dir.Path("old");
+      WriteDocument(existing, format, "old", tiles);
+      const std::vector<std::uint8_t> before = ReadBytes(existing);
+      for (const std::string& path : {existing, dir.Path("new")}) {
+        try {
+          WriteDocument(path, format, name, tiles);
+          ADD_FAILURE() << path << " written";
+        } catch (const BadVariableName& error) {
+          EXPECT_EQ(error.what(), VariableNameProblem(name));
+        }
+      }
+      EXPECT_EQ(ReadBytes(existing), before);
+      EXPECT_EQ(testing::ListDir(dir.Dir()), std::vector<std::string>{"old"});
+    }
+    TempDir dir;
+    WriteDocument(dir.Path("doc.t16"), FileFormat::TileFile, name, tiles);
+    EXPECT_EQ(ReadBytes(dir.Path("doc.t16")), EncodeTileFile(name, tiles));
   }
 }
 

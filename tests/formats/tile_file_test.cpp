@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,10 +13,12 @@
 #include "file_helpers.h"
 #include "kestrova/errors.h"
 #include "kestrova/tile_file.h"
+#include "kestrova/variable_file.h"
 
 namespace kestrova {
 namespace {
 
+using testing::ListDir;
 using testing::PatternTile;
 using testing::PatternTiles;
 using testing::ReadBytes;
@@ -86,6 +90,27 @@ TEST(TileFileEncoding, CountIsLittleEndian) {
   }
 }
 
+// The count field holds at most 65535: a larger set is refused rather than
+// written with its count cut short.
+TEST(TileFileEncoding, RefusesMoreTilesThanTheCountHolds) {
+  const std::vector<Tile> tooMany(65536);
+  try {
+    EncodeTileFile("big", tooMany);
+    ADD_FAILURE() << "encoded";
+  } catch (const TooManyTiles& error) {
+    EXPECT_STREQ(error.what(), "A tile file holds at most 65535 tiles; this set has 65536.");
+  }
+
+  TempDir dir;
+  const std::string existing = dir.Path("old.t16");
+  WriteTileFile(existing, "old", PatternTiles(2));
+  const std::vector<std::uint8_t> before = ReadBytes(existing);
+  EXPECT_THROW(WriteTileFile(existing, "big", tooMany), TooManyTiles);
+  EXPECT_THROW(WriteTileFile(dir.Path("new.t16"), "big", tooMany), TooManyTiles);
+  EXPECT_EQ(ReadBytes(existing), before);
+  EXPECT_EQ(ListDir(dir.Dir()), std::vector<std::string>{"old.t16"});
+}
+
 TEST(TileFile, WriteThenReadKeepsTilesInOrder) {
   TempDir dir;
   const std::string path = dir.Path("set.t16");
@@ -130,6 +155,7 @@ TEST(TileFileReader, RefusesASizeThatDoesNotFitTheCount) {
       ADD_FAILURE() << "decoded";
     } catch (const BadFileSize& error) {
       EXPECT_STREQ(error.what(), "Bad file size");
+      EXPECT_EQ(error.Path(), "");
     }
     WriteBytes(path, c.bytes);
     try {
@@ -137,6 +163,7 @@ TEST(TileFileReader, RefusesASizeThatDoesNotFitTheCount) {
       ADD_FAILURE() << "read";
     } catch (const BadFileSize& error) {
       EXPECT_STREQ(error.what(), "Bad file size");
+      EXPECT_EQ(error.Path(), path);
     } catch (const IoError& error) {
       ADD_FAILURE() << "reported as a system error: " << error.what();
     }
@@ -209,6 +236,104 @@ TEST(TileFileReader, ReportsAnUnreadableFile) {
       /*dropPrivileges=*/true);
   if (result == testing::kCannotDropPrivileges) GTEST_SKIP() << result;
   EXPECT_EQ(result, "threw: Permission denied");
+}
+
+// Bytes that begin like a file the calculators' link programs write.
+TEST(CalculatorSignature, Recognised) {
+  struct Case {
+    std::string start;
+    bool calculator;
+  };
+  const Case cases[] = {
+      {"**TI89**", true},  {"**TI92P*", true},  {"**TI92**", true},   {"**TI73**", true},
+      {"**TI82**", true},  {"**TI83**", true},  {"**TI83F*", true},   {"**TI85**", true},
+      {"**TI86**", true},  {"**TIFL**", true},  {"**TI89*", false},   {"**TI", false},
+      {"", false},         {"**TI89*x", false}, {"*TI89***", false},  {"**ti89**", false},
+      {"* TI89**", false}, {"TI89****", false}, {"sprites\0", false},
+  };
+  for (const Case& c : cases) {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(c.start.data()),
+                                              c.start.size());
+    EXPECT_EQ(HasCalculatorSignature(bytes), c.calculator) << c.start;
+  }
+}
+
+// A calculator file is never taken for a tile file, even where its bytes
+// would pass as one, nor reported as a tile file of a bad size.
+TEST(TileFileReader, RefusesCalculatorFiles) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  // "**TI92**" followed by a count of 1 and one tile: a well-formed tile file
+  // but for its first bytes.
+  std::vector<std::uint8_t> posing = {'*', '*', 'T', 'I', '9', '2', '*', '*', 1, 0};
+  posing.resize(10 + 64, 0x11);
+  std::vector<std::uint8_t> flash = {'*', '*', 'T', 'I', 'F', 'L', '*', '*'};
+  flash.resize(200, 0x01);
+  const Case cases[] = {
+      {"TI-89 file", EncodeVariableFile(kSignatureTI89, "tiles", PatternTiles(3))},
+      {"TI-92 Plus file", EncodeVariableFile(kSignatureTI92Plus, "tiles", PatternTiles(1))},
+      {"a signature that passes as a tile file", posing},
+      {"a flash file", flash},
+      {"the signature alone", {'*', '*', 'T', 'I', '8', '3', 'F', '*'}},
+      {"the signature and a byte", {'*', '*', 'T', 'I', '8', '5', '*', '*', 2}},
+  };
+  TempDir dir;
+  const std::string path = dir.Path("game.89z");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      DecodeTileFile(c.bytes);
+      ADD_FAILURE() << "decoded";
+    } catch (const CalculatorFile& error) {
+      EXPECT_STREQ(error.what(), "This is a calculator variable file, not a tile file");
+      EXPECT_EQ(error.Path(), "");
+    }
+    WriteBytes(path, c.bytes);
+    try {
+      ReadTileFile(path);
+      ADD_FAILURE() << "read";
+    } catch (const CalculatorFile& error) {
+      EXPECT_EQ(error.Path(), path);
+    }
+  }
+}
+
+// Something that is not a regular file is refused without reading from it:
+// a FIFO with no writer would hold the reader up for ever, /dev/zero would
+// never end. The reads run in a child that an alarm ends, so a reader that
+// waits fails the test instead of hanging it.
+TEST(TileFileReader, ReadsOnlyRegularFiles) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.Path("fifo.t16").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("fifo.t16", dir.Path("link.t16").c_str()), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir.Path("socket.t16");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(sock);
+
+  for (const std::string& path :
+       {dir.Path("fifo.t16"), dir.Path("link.t16"), dir.Path("socket.t16"),
+        std::string("/dev/null"), std::string("/dev/zero")}) {
+    const std::string result = testing::RunInChild(
+        [&] {
+          ::alarm(10);
+          try {
+            ReadTileFile(path);
+          } catch (const NotRegularFile& error) {
+            return "not regular: " + error.Path() + ": " + error.what();
+          }
+          return std::string("read");
+        },
+        /*dropPrivileges=*/false);
+    EXPECT_EQ(result, "not regular: " + path + ": Not a regular file");
+  }
 }
 
 }  // namespace

@@ -96,7 +96,6 @@ TEST(VariableFileEncoding, NameField) {
       {"abcdefgh", {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}},
       {"t", {'t', 0, 0, 0, 0, 0, 0, 0}},
       {"tiles123", {'t', 'i', 'l', 'e', 's', '1', '2', '3'}},
-      {"longername", {'l', 'o', 'n', 'g', 'e', 'r', 'n', 'a'}},
   };
   for (const Case& c : cases) {
     const Bytes bytes = EncodeVariableFile(kSignatureTI89, c.name, PatternTiles(1));
@@ -107,6 +106,19 @@ TEST(VariableFileEncoding, NameField) {
 
 // Sizes near the 16-bit limit of the variable's size word, and a checksum
 // whose sum overflows 16 bits.
+TEST(VariableFileEncoding, RefusesANameNoCalculatorTakes) {
+  for (const std::string name : {"", "longername", "2b", "a b", "t\xE9"}) {
+    try {
+      EncodeVariableFile(kSignatureTI89, name, PatternTiles(1));
+      ADD_FAILURE() << '"' << name << "\" encoded";
+    } catch (const BadVariableName& error) {
+      EXPECT_EQ(error.what(), VariableNameProblem(name)) << name;
+    }
+  }
+  // Checked before the size of the set.
+  EXPECT_THROW(EncodeVariableFile(kSignatureTI89, "a_b", std::vector<Tile>(2000)), BadVariableName);
+}
+
 TEST(VariableFileEncoding, LargestSet) {
   struct Case {
     std::uint8_t fill;

@@ -2,8 +2,10 @@
 // library's write() and fsync() with versions that fail on request (ENOSPC as
 // from a full file system, EIO from a failing one), so no mounting or
 // privileges are needed; it is a program of its own so that no other test
-// runs with the replacements.
+// runs with the replacements. It also replaces umask(), to see that writing
+// never changes the process's mask (which other threads may be using).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -23,12 +25,23 @@ struct Faults {
   long writesBeforeFailure = -1;    // -1: never fail
   std::size_t shortWriteBytes = 0;  // >0: writes pass at most this many bytes
   int writeError = 0;
-  int interruptions = 0;  // EINTR answers before the next real write
-  int fsyncError = 0;
+  int interruptions = 0;     // EINTR answers before the next real write
+  int fsyncError = 0;        // for files
+  int folderFsyncError = 0;  // for folders
   int writesSeen = 0;
+  int folderFsyncs = 0;
+  int umaskCalls = 0;
+  // What the folder held when it was flushed.
+  std::vector<std::string> entriesAtFolderFsync{};
+  std::string folder{};  // the folder whose entries are recorded
 };
 
 Faults faults;
+
+bool IsFolder(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 }  // namespace
 
@@ -51,11 +64,24 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
 }
 
 extern "C" int fsync(int fd) {
-  if (faults.fsyncError != 0) {
+  if (IsFolder(fd)) {
+    ++faults.folderFsyncs;
+    if (!faults.folder.empty())
+      faults.entriesAtFolderFsync = kestrova::testing::ListDir(faults.folder);
+    if (faults.folderFsyncError != 0) {
+      errno = faults.folderFsyncError;
+      return -1;
+    }
+  } else if (faults.fsyncError != 0) {
     errno = faults.fsyncError;
     return -1;
   }
   return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" mode_t umask(mode_t mask) {
+  ++faults.umaskCalls;
+  return static_cast<mode_t>(::syscall(SYS_umask, mask));
 }
 
 namespace kestrova {
@@ -119,6 +145,72 @@ TEST_F(WriteFault, FailedWriteKeepsThePreviousFile) {
       EXPECT_EQ(ReadBytes(path), before);
       EXPECT_EQ(ListDir(dir.Dir()), std::vector<std::string>{"doc"});
     }
+  }
+}
+
+// The rename is flushed by flushing the folder afterwards. When that fails
+// the new file is already in place, but the caller hears that it may not
+// survive a power cut.
+TEST_F(WriteFault, FlushesTheFolderAfterTheRename) {
+  for (bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replacing" : "new file");
+    TempDir dir;
+    const std::string path = dir.Path("doc.t16");
+    if (replace) WriteTileFile(path, "old", PatternTiles(1));
+    const std::vector<Tile> tiles = PatternTiles(3, 8);
+    faults.folderFsyncs = 0;
+    faults.folder = dir.Dir();
+    WriteTileFile(path, "doc", tiles);
+    const Faults seen = faults;
+    faults = Faults{};
+    EXPECT_EQ(seen.folderFsyncs, 1);
+    EXPECT_EQ(seen.entriesAtFolderFsync, std::vector<std::string>{"doc.t16"});
+    EXPECT_EQ(ReadBytes(path), EncodeTileFile("doc", tiles));
+  }
+
+  struct Case {
+    int error;
+    const char* message;  // nullptr: not a failure
+  };
+  // EINVAL: a file system that cannot flush folders.
+  for (const Case& c : {Case{EIO, "Input/output error"}, Case{ENOSPC, "No space left on device"},
+                        Case{EINVAL, nullptr}}) {
+    SCOPED_TRACE(c.error);
+    TempDir dir;
+    const std::string path = dir.Path("doc.89z");
+    WriteVariableFile(path, kSignatureTI89, "old", PatternTiles(1));
+    const std::vector<Tile> tiles = PatternTiles(2, 4);
+    faults.folderFsyncError = c.error;
+    try {
+      WriteVariableFile(path, kSignatureTI89, "doc", tiles);
+      EXPECT_EQ(c.message, nullptr) << "no error";
+    } catch (const IoError& error) {
+      ASSERT_NE(c.message, nullptr) << error.what();
+      EXPECT_STREQ(error.what(), c.message);
+      EXPECT_EQ(error.Path(), path);
+    }
+    faults = Faults{};
+    EXPECT_EQ(ReadBytes(path), EncodeVariableFile(kSignatureTI89, "doc", tiles));
+    EXPECT_EQ(ListDir(dir.Dir()), std::vector<std::string>{"doc.89z"});
+  }
+}
+
+// A new file's permissions come from the umask without the umask being read
+// by setting it (which changes it for every thread meanwhile).
+TEST_F(WriteFault, LeavesTheUmaskAlone) {
+  TempDir dir;
+  const mode_t previous = ::umask(027);
+  faults.umaskCalls = 0;
+  WriteTileFile(dir.Path("new.t16"), "new", PatternTiles(1));
+  WriteTileFile(dir.Path("new.t16"), "new", PatternTiles(2));
+  WriteVariableFile(dir.Path("new.89z"), kSignatureTI89, "new", PatternTiles(1));
+  const int calls = faults.umaskCalls;
+  ::umask(previous);
+  EXPECT_EQ(calls, 0);
+  for (const char* name : {"new.t16", "new.89z"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.Path(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << name;
   }
 }
 

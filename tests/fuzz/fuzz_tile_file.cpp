@@ -1,11 +1,18 @@
-// Feeds arbitrary bytes to the tile file decoder. It must either refuse them
-// with BadFileSize, exactly when their size does not fit their tile count, or
-// decode them so that encoding the result gives back the bytes it read.
+// Feeds arbitrary bytes to the tile file decoder, and through a file to the
+// tile file reader. The decoder must refuse them with CalculatorFile exactly
+// when they begin with a calculator file's signature, otherwise with
+// BadFileSize exactly when their size does not fit their tile count, or else
+// decode them so that encoding the result gives back the bytes it read. The
+// reader must do just what the decoder does, naming the file in its errors.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "kestrova/errors.h"
@@ -17,22 +24,81 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
+// The file the reader reads: one in memory, made once and rewritten for each
+// input, reached by its /proc/self/fd path.
+struct InputFile {
+  int fd = -1;
+  std::string path;
+};
+
+const InputFile& Input() {
+  static const InputFile input = [] {
+    InputFile made;
+    made.fd = ::memfd_create("kestrova-fuzz", MFD_CLOEXEC);
+    Check(made.fd >= 0);
+    made.path = "/proc/self/fd/" + std::to_string(made.fd);
+    return made;
+  }();
+  return input;
+}
+
+void Rewrite(const InputFile& file, const std::uint8_t* data, std::size_t size) {
+  Check(::ftruncate(file.fd, 0) == 0);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(file.fd, data + done, size - done, static_cast<off_t>(done));
+    Check(n > 0);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// What reading or decoding came to.
+struct Outcome {
+  enum Kind { Decoded, BadSize, Calculator } kind = Decoded;
+  std::string errorPath;
+  kestrova::TileFileContents contents;
+};
+
+template <typename Read>
+Outcome Run(Read read) {
+  Outcome outcome;
+  try {
+    outcome.contents = read();
+  } catch (const kestrova::BadFileSize& error) {
+    outcome.kind = Outcome::BadSize;
+    outcome.errorPath = error.Path();
+  } catch (const kestrova::CalculatorFile& error) {
+    outcome.kind = Outcome::Calculator;
+    outcome.errorPath = error.Path();
+  }
+  return outcome;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrova;
   const std::span<const std::uint8_t> input(data, size);
+  const bool calculator = size >= 8 && std::memcmp(data, "**TI", 4) == 0 && data[7] == '*';
   const std::size_t count = size >= kTileFileHeader ? (data[8] | (data[9] << 8)) : 0;
-  const bool fits = count > 0 && size >= kTileFileHeader + kTileBytes * count;
+  const bool fits = !calculator && count > 0 && size >= kTileFileHeader + kTileBytes * count;
 
-  TileFileContents contents;
-  try {
-    contents = DecodeTileFile(input);
-  } catch (const BadFileSize&) {
-    Check(!fits);
-    return 0;
-  }
-  Check(fits);
+  const Outcome decoded = Run([&] { return DecodeTileFile(input); });
+  const InputFile& file = Input();
+  Rewrite(file, data, size);
+  const Outcome read = Run([&] { return ReadTileFile(file.path); });
+
+  // The reader agrees with the decoder and names its file.
+  Check(read.kind == decoded.kind);
+  Check(decoded.errorPath.empty());
+  Check(read.errorPath == (read.kind == Outcome::Decoded ? "" : file.path));
+  Check(read.contents.name == decoded.contents.name);
+  Check(read.contents.tiles == decoded.contents.tiles);
+
+  Check((decoded.kind == Outcome::Calculator) == calculator);
+  Check((decoded.kind == Outcome::Decoded) == fits);
+  if (!fits) return 0;
+  const TileFileContents& contents = decoded.contents;
   Check(contents.tiles.size() == count);
 
   // The name is the stored bytes up to the first zero, or all eight.

@@ -1,34 +1,78 @@
-// What the readers and writers throw. None of them shows anything.
+// What the readers and writers throw. None of them shows anything: what() is
+// a description for the caller to put into its own message.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kestrova {
 
-// A failure of the operating system while reading or writing a file. what()
-// is the system's own description ("No such file or directory").
-class IoError : public std::runtime_error {
+// Everything a reader or writer throws about one file: what() is the
+// description alone (no path), Path() the file it concerns (empty for the
+// pure decoders and encoders, which see bytes only).
+class FileError : public std::runtime_error {
  public:
-  IoError(std::string path, int code);
+  FileError(std::string path, const std::string& description);
   const std::string& Path() const { return path_; }
-  int Code() const { return code_; }
 
  private:
   std::string path_;
+};
+
+// A failure of the operating system while reading or writing a file. what()
+// is the system's own description ("No such file or directory").
+class IoError : public FileError {
+ public:
+  IoError(std::string path, int code);
+  int Code() const { return code_; }
+
+ private:
   int code_;
 };
 
-// A tile file whose size does not fit its tile count (or that has none).
-class BadFileSize : public std::runtime_error {
+// A FIFO, a device, a socket: something that is not a plain file, which is
+// neither read nor replaced. what(): "Not a regular file".
+class NotRegularFile : public FileError {
  public:
-  BadFileSize() : std::runtime_error("Bad file size") {}
+  explicit NotRegularFile(std::string path);
 };
 
-// A set too large for one calculator variable.
+// An existing file the user may not write, which is therefore not replaced
+// either. what(): "The file is read-only".
+class ReadOnlyFile : public FileError {
+ public:
+  explicit ReadOnlyFile(std::string path);
+};
+
+// A tile file whose size does not fit its tile count (or that has none).
+// what(): "Bad file size".
+class BadFileSize : public FileError {
+ public:
+  explicit BadFileSize(std::string path = {});
+};
+
+// A calculator's variable file offered as a tile file. what(): "This is a
+// calculator variable file, not a tile file".
+class CalculatorFile : public FileError {
+ public:
+  explicit CalculatorFile(std::string path = {});
+};
+
+// A set too large for the format, refused before anything is written.
+// what(): "<holder> holds at most <limit> tiles; this set has <count>.", as in
+// "A tile file holds at most 65535 tiles; this set has 65536."
 class TooManyTiles : public std::runtime_error {
  public:
-  explicit TooManyTiles(std::size_t count);
+  TooManyTiles(std::size_t count, std::size_t limit, std::string_view holder);
+};
+
+// A variable name no calculator takes; what() is the whole sentence saying
+// why (see VariableNameProblem).
+class BadVariableName : public std::runtime_error {
+ public:
+  explicit BadVariableName(const std::string& message);
 };
 
 }  // namespace kestrova

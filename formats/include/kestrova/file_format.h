@@ -29,12 +29,21 @@ std::string_view FilterText(FileFormat format);
 // The format named by the path's extension, in any letter case.
 std::optional<FileFormat> FormatFromPath(std::string_view path);
 
-// Writes the document in the given format; a calculator file is refused
-// (TooManyTiles) before anything is written when the set is too large.
+// The three calculators' variable files, as opposed to the tile file.
+bool IsCalculatorFormat(FileFormat format);
+
+// Writes the document in the given format. Refused before anything is
+// written: a set too large for the format (TooManyTiles) and, for a
+// calculator file, a name VariableNameProblem refuses (BadVariableName). The
+// tile file stores its name byte for byte, unchecked.
 void WriteDocument(const std::string& path, FileFormat format, std::string_view name,
                    std::span<const Tile> tiles);
 
-// 1 to 8 characters, a letter first, then letters or digits.
+// Why no calculator takes name as a variable name, as a sentence showing the
+// name in double quotes; nullopt for a good name: 1 to 8 characters, an ASCII
+// letter first, then ASCII letters or digits.
+std::optional<std::string> VariableNameProblem(std::string_view name);
+// VariableNameProblem(name) says nothing.
 bool IsValidVariableName(std::string_view name);
 // What may be typed into a name: letters anywhere, digits after the first place.
 bool IsAcceptedNameCharacter(char c, bool atStart);

@@ -1,4 +1,5 @@
-// Whole-file reads and atomic writes, reporting failures as IoError.
+// Whole-file reads and atomic writes. Every failure names the path it was
+// given (FileError::Path()).
 #pragma once
 
 #include <cstddef>
@@ -9,12 +10,21 @@
 
 namespace kestrova {
 
-// Writes bytes into a temporary file beside path, flushes it to disk and
-// renames it over path. On failure the previous file is untouched and the
-// temporary is gone.
+// Writes bytes into a temporary file in the target's folder, flushes it to
+// disk, renames it over the target and flushes the folder. On failure before
+// the rename the previous file is untouched and the temporary is gone.
+//
+// The target is the file a symbolic link at path leads to (through any number
+// of links), so the link stays a link. An existing target is refused when it
+// is a folder (IoError EISDIR), not a regular file (NotRegularFile) or not
+// writable by this process (ReadOnlyFile; a file with no write permission bit
+// at all counts as read-only even for a privileged process). A replaced file
+// keeps its permission bits; a new one gets 0666 less the process's umask.
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// An open file for reading that closes itself.
+// An open regular file for reading that closes itself. A folder is refused
+// with IoError EISDIR, anything else that is not a regular file (a FIFO, a
+// device, a socket) with NotRegularFile, without waiting on it.
 class InputFile {
  public:
   explicit InputFile(const std::string& path);
