@@ -68,15 +68,20 @@ case "${1:-}" in
       >/dev/null
     cmake --build build/fuzz -j "$JOBS" --target fuzz_tile_file
     # The fuzzer adds what it finds to its corpus folder: give it a copy, so
-    # the seeds in the repository stay as they are. About 10 seconds.
+    # the seeds in the repository stay as they are. 15 seconds, inputs up to
+    # 1024 tiles (10 + 64 * 1024 bytes).
     corpus=$(mktemp -d)
     trap 'rm -rf "$corpus"' EXIT
     cp tests/fuzz/corpus/* "$corpus"/
-    build/fuzz/tests/fuzz/fuzz_tile_file -runs=1000000 -max_len=4096 \
+    build/fuzz/tests/fuzz/fuzz_tile_file -max_len=65546 -max_total_time=15 \
       -artifact_prefix=build/fuzz/ "$corpus"
     echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer, and test"
     build build/asan -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    # Leaks are looked for too; what Qt, fontconfig and glib keep for the
+    # life of the process is listed in tests/lsan.supp.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+      LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build/asan
     ;;
   bench)

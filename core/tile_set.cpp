@@ -7,50 +7,155 @@ namespace kestrova {
 
 TileSet::TileSet() : tiles_(1, BlankTile()) {}
 
+TileSet::TileSet(const TileSet& other)
+    : tiles_(other.tiles_),
+      current_(other.current_),
+      currentColor_(other.currentColor_),
+      saved_(other.saved_) {}
+
+TileSet& TileSet::operator=(const TileSet& other) {
+  tiles_ = other.tiles_;
+  current_ = other.current_;
+  currentColor_ = other.currentColor_;
+  saved_ = other.saved_;
+  return *this;
+}
+
+void TileSet::AddObserver(TileSetObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    observers_.push_back(observer);
+  }
+}
+
+void TileSet::RemoveObserver(TileSetObserver* observer) {
+  const auto found = std::find(observers_.begin(), observers_.end(), observer);
+  if (found == observers_.end()) return;
+  // While the observers are being told of a change the list keeps its
+  // length; the gap is closed afterwards.
+  if (notifying_ > 0) {
+    *found = nullptr;
+  } else {
+    observers_.erase(found);
+  }
+}
+
+void TileSet::Announce(const Change& change) {
+  ++notifying_;
+  for (std::size_t i = 0; i < observers_.size(); ++i) {
+    if (observers_[i]) observers_[i]->TilesAboutToChange(change);
+  }
+  --notifying_;
+}
+
 Change TileSet::Finish(Change change) {
-  if (observer_ && change.Any()) observer_(change);
+  if (!change.Any()) return change;
+  ++notifying_;
+  for (std::size_t i = 0; i < observers_.size(); ++i) {
+    if (observers_[i]) observers_[i]->TilesChanged(change);
+  }
+  if (--notifying_ == 0) std::erase(observers_, nullptr);
   return change;
 }
 
-void TileSet::MarkUnsaved(Change& change) {
-  if (saved_) {
-    saved_ = false;
-    change.savedChanged = true;
-  }
+Change TileSet::AddTile() {
+  return InsertTiles(tiles_.size(), std::vector<Tile>(1, BlankTile()));
 }
 
-Change TileSet::AddTile() {
+Change TileSet::InsertTiles(std::size_t at, const std::vector<Tile>& tiles) {
   Change change;
-  if (tiles_.size() >= kMaxTiles) {
+  if (tiles.empty() || at > tiles_.size()) return change;
+  if (tiles.size() > kMaxTiles - tiles_.size()) {
     change.refused = true;
     return change;
   }
-  tiles_.push_back(BlankTile());
-  change.rows = Change::Rows::Appended;
-  change.row = tiles_.size() - 1;
+  change.rows = Change::Rows::Inserted;
+  change.row = at;
+  change.count = tiles.size();
   change.tilesChanged = true;
-  change.firstTile = change.lastTile = change.row;
-  change.currentChanged = current_ != change.row;
-  current_ = change.row;
+  change.firstTile = at;
+  change.lastTile = tiles_.size() + tiles.size() - 1;
+  change.currentChanged = current_ != at;
   change.gridChanged = true;
-  MarkUnsaved(change);
+  change.savedChanged = saved_;
+  Announce(change);
+  tiles_.insert(tiles_.begin() + static_cast<std::ptrdiff_t>(at), tiles.begin(), tiles.end());
+  current_ = at;
+  saved_ = false;
+  return Finish(change);
+}
+
+Change TileSet::RemoveTiles(std::size_t at, std::size_t count) {
+  Change change;
+  if (count == 0 || at >= tiles_.size() || count > tiles_.size() - at || count >= tiles_.size()) {
+    return change;
+  }
+  const std::size_t left = tiles_.size() - count;
+  const std::size_t selected = std::min(at, left - 1);
+  change.rows = Change::Rows::Removed;
+  change.row = at;
+  change.count = count;
+  if (at < left) {
+    // The tiles after the removed ones moved up.
+    change.tilesChanged = true;
+    change.firstTile = at;
+    change.lastTile = left - 1;
+  }
+  change.currentChanged = selected != current_ || (current_ >= at && current_ < at + count);
+  change.gridChanged = true;
+  change.savedChanged = saved_;
+  Announce(change);
+  const auto first = tiles_.begin() + static_cast<std::ptrdiff_t>(at);
+  tiles_.erase(first, first + static_cast<std::ptrdiff_t>(count));
+  current_ = selected;
+  saved_ = false;
+  return Finish(change);
+}
+
+Change TileSet::MoveTile(std::size_t from, std::size_t to) {
+  Change change;
+  if (from >= tiles_.size() || to >= tiles_.size()) return change;
+  if (from == to) return Select(to);
+  change.rows = Change::Rows::Moved;
+  change.row = from;
+  change.to = to;
+  change.tilesChanged = true;
+  change.firstTile = std::min(from, to);
+  change.lastTile = std::max(from, to);
+  change.currentChanged = current_ != to;
+  change.gridChanged = true;
+  change.savedChanged = saved_;
+  Announce(change);
+  const auto begin = tiles_.begin();
+  if (from < to) {
+    std::rotate(begin + static_cast<std::ptrdiff_t>(from),
+                begin + static_cast<std::ptrdiff_t>(from) + 1,
+                begin + static_cast<std::ptrdiff_t>(to) + 1);
+  } else {
+    std::rotate(begin + static_cast<std::ptrdiff_t>(to), begin + static_cast<std::ptrdiff_t>(from),
+                begin + static_cast<std::ptrdiff_t>(from) + 1);
+  }
+  current_ = to;
+  saved_ = false;
   return Finish(change);
 }
 
 Change TileSet::Exchange(std::size_t a, std::size_t b) {
   Change change;
-  std::swap(tiles_[a], tiles_[b]);
   change.tilesChanged = true;
   change.firstTile = std::min(a, b);
   change.lastTile = std::max(a, b);
   change.gridChanged = true;
-  MarkUnsaved(change);
+  change.savedChanged = saved_;
   return change;
 }
 
 Change TileSet::SwapTiles(std::size_t a, std::size_t b) {
   if (a >= tiles_.size() || b >= tiles_.size()) return {};
-  return Finish(Exchange(a, b));
+  Change change = Exchange(a, b);
+  Announce(change);
+  std::swap(tiles_[a], tiles_[b]);
+  saved_ = false;
+  return Finish(change);
 }
 
 Change TileSet::SetTilePixel(std::size_t tile, int x, int y, int color) {
@@ -59,72 +164,62 @@ Change TileSet::SetTilePixel(std::size_t tile, int x, int y, int color) {
       color > 3) {
     return change;
   }
-  SetPixel(tiles_[tile], x, y, static_cast<ColorIndex>(color));
   change.tilesChanged = true;
   change.firstTile = change.lastTile = tile;
   change.gridChanged = tile == current_;
-  MarkUnsaved(change);
+  change.savedChanged = saved_;
+  Announce(change);
+  SetPixel(tiles_[tile], x, y, static_cast<ColorIndex>(color));
+  saved_ = false;
   return Finish(change);
 }
 
 Change TileSet::SetTile(std::size_t index, const Tile& tile) {
   Change change;
   if (index >= tiles_.size()) return change;
-  tiles_[index] = tile;
   change.tilesChanged = true;
   change.firstTile = change.lastTile = index;
   change.gridChanged = index == current_;
-  MarkUnsaved(change);
+  change.savedChanged = saved_;
+  Announce(change);
+  tiles_[index] = tile;
+  saved_ = false;
   return Finish(change);
 }
 
 Change TileSet::MoveUp() {
   if (current_ == 0) return {};
   Change change = Exchange(current_, current_ - 1);
-  --current_;
   change.currentChanged = true;
+  Announce(change);
+  std::swap(tiles_[current_], tiles_[current_ - 1]);
+  --current_;
+  saved_ = false;
   return Finish(change);
 }
 
 Change TileSet::MoveDown() {
   if (current_ + 1 >= tiles_.size()) return {};
   Change change = Exchange(current_, current_ + 1);
-  ++current_;
   change.currentChanged = true;
+  Announce(change);
+  std::swap(tiles_[current_], tiles_[current_ + 1]);
+  ++current_;
+  saved_ = false;
   return Finish(change);
 }
 
 Change TileSet::Remove() {
-  Change change;
-  if (tiles_.size() < 2) return change;
-  // Carrying the selected tile to the end by successive exchanges keeps the
-  // order of the others; a rotation does the same in one pass.
-  const auto removed = static_cast<std::ptrdiff_t>(current_);
-  std::rotate(tiles_.begin() + removed, tiles_.begin() + removed + 1, tiles_.end());
-  tiles_.pop_back();
-  change.rows = Change::Rows::Removed;
-  change.row = current_;
-  if (current_ == tiles_.size()) {
-    --current_;
-    change.currentChanged = true;
-  }
-  if (change.row < tiles_.size()) {
-    // The tiles after the removed one moved up by one place.
-    change.tilesChanged = true;
-    change.firstTile = change.row;
-    change.lastTile = tiles_.size() - 1;
-  }
-  change.gridChanged = true;
-  MarkUnsaved(change);
-  return Finish(change);
+  return RemoveTiles(current_, 1);
 }
 
 Change TileSet::Select(std::size_t index) {
   Change change;
   if (index >= tiles_.size() || index == current_) return change;
-  current_ = index;
   change.currentChanged = true;
   change.gridChanged = true;
+  Announce(change);
+  current_ = index;
   return Finish(change);
 }
 
@@ -135,28 +230,53 @@ Change TileSet::Reset() {
 Change TileSet::Load(std::vector<Tile> tiles) {
   Change change;
   if (tiles.empty() || tiles.size() > kMaxTiles) return change;
-  tiles_ = std::move(tiles);
-  current_ = 0;
   change.rows = Change::Rows::Reset;
   change.tilesChanged = true;
   change.firstTile = 0;
-  change.lastTile = tiles_.size() - 1;
+  change.lastTile = tiles.size() - 1;
   change.currentChanged = true;
   change.gridChanged = true;
-  if (!saved_) {
-    saved_ = true;
-    change.savedChanged = true;
-  }
+  change.savedChanged = !saved_;
+  Announce(change);
+  tiles_ = std::move(tiles);
+  current_ = 0;
+  saved_ = true;
   return Finish(change);
 }
 
 Change TileSet::MarkSaved() {
   Change change;
-  if (!saved_) {
-    saved_ = true;
-    change.savedChanged = true;
-  }
+  if (saved_) return change;
+  change.savedChanged = true;
+  Announce(change);
+  saved_ = true;
   return Finish(change);
+}
+
+Change TileSet::MarkUnsaved() {
+  Change change;
+  if (!saved_) return change;
+  change.savedChanged = true;
+  Announce(change);
+  saved_ = false;
+  return Finish(change);
+}
+
+ChangeListener::ChangeListener(TileSet& set, Function after, Function before)
+    : set_(set), after_(std::move(after)), before_(std::move(before)) {
+  set_.AddObserver(this);
+}
+
+ChangeListener::~ChangeListener() {
+  set_.RemoveObserver(this);
+}
+
+void ChangeListener::TilesAboutToChange(const Change& change) {
+  if (before_) before_(change);
+}
+
+void ChangeListener::TilesChanged(const Change& change) {
+  if (after_) after_(change);
 }
 
 }  // namespace kestrova

@@ -30,7 +30,7 @@ void DrawBoxWidget::paintEvent(QPaintEvent*) {
 }
 
 void DrawBoxWidget::mousePressEvent(QMouseEvent* event) {
-  if (onMouseDown) onMouseDown(event->button(), event->position().toPoint());
+  if (onMouseDown) onMouseDown(event->button(), event->position().toPoint(), event->modifiers());
 }
 
 void DrawBoxWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -74,8 +74,14 @@ void SelectionFrame::paintEvent(QPaintEvent*) {
   painter.drawRect(0, 0, width() - 1, height() - 1);
 }
 
-TileListModel::TileListModel(const TileSet& tiles, QObject* parent)
-    : QAbstractListModel(parent), tiles_(tiles), rows_(static_cast<int>(tiles.Count())) {}
+TileListModel::TileListModel(TileSet& tiles, QObject* parent)
+    : QAbstractListModel(parent), tiles_(tiles), rows_(static_cast<int>(tiles.Count())) {
+  tiles_.AddObserver(this);
+}
+
+TileListModel::~TileListModel() {
+  tiles_.RemoveObserver(this);
+}
 
 int TileListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
@@ -88,43 +94,83 @@ QModelIndex TileListModel::index(int row, int column, const QModelIndex& parent)
 
 QVariant TileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_) return {};
-  if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-    return QStringLiteral("Tile %1").arg(index.row() + 1);
-  }
+  // The label goes with the place, not with the tile: the delegate draws it,
+  // and it is no item data that would have to travel with a moved row.
+  if (role == Qt::AccessibleTextRole) return QStringLiteral("Tile %1").arg(index.row() + 1);
   return {};
 }
 
-void TileListModel::Apply(const Change& change) {
+void TileListModel::TilesAboutToChange(const Change& change) {
   const int row = static_cast<int>(change.row);
+  const int last = static_cast<int>(change.row + change.count) - 1;
   switch (change.rows) {
-    case Change::Rows::Appended:
-      beginInsertRows({}, row, row);
-      ++rows_;
-      endInsertRows();
+    case Change::Rows::Inserted:
+      beginInsertRows({}, row, last);
       break;
     case Change::Rows::Removed:
-      beginRemoveRows({}, row, row);
-      --rows_;
-      endRemoveRows();
+      beginRemoveRows({}, row, last);
       break;
+    case Change::Rows::Moved: {
+      // Qt names the place by the row it goes in front of, counted before
+      // the move.
+      const int to = static_cast<int>(change.to);
+      beginMoveRows({}, row, row, {}, to > row ? to + 1 : to);
+      break;
+    }
     case Change::Rows::Reset:
       beginResetModel();
-      rows_ = static_cast<int>(tiles_.Count());
-      endResetModel();
-      return;
+      break;
     case Change::Rows::Unchanged:
       break;
   }
-  if (change.tilesChanged && change.firstTile < static_cast<std::size_t>(rows_)) {
-    const auto last = std::min(change.lastTile, static_cast<std::size_t>(rows_) - 1);
-    emit dataChanged(index(static_cast<int>(change.firstTile)), index(static_cast<int>(last)));
+}
+
+void TileListModel::TilesChanged(const Change& change) {
+  switch (change.rows) {
+    case Change::Rows::Inserted:
+      rows_ += static_cast<int>(change.count);
+      endInsertRows();
+      break;
+    case Change::Rows::Removed:
+      rows_ -= static_cast<int>(change.count);
+      endRemoveRows();
+      // The rows after those taken out have new labels.
+      if (change.row < static_cast<std::size_t>(rows_)) {
+        emit dataChanged(index(static_cast<int>(change.row)), index(rows_ - 1),
+                         {Qt::AccessibleTextRole});
+      }
+      break;
+    case Change::Rows::Moved:
+      endMoveRows();
+      break;
+    case Change::Rows::Reset:
+      rows_ = static_cast<int>(tiles_.Count());
+      pending_ = false;
+      endResetModel();
+      return;
+    case Change::Rows::Unchanged:
+      if (change.tilesChanged) ContentChanged(change.firstTile, change.lastTile);
+      break;
   }
 }
 
-void TileListModel::RefreshRow(std::size_t row) {
-  if (row < static_cast<std::size_t>(rows_)) {
-    const QModelIndex at = index(static_cast<int>(row));
-    emit dataChanged(at, at);
+void TileListModel::ContentChanged(std::size_t first, std::size_t last) {
+  if (holding_) {
+    pendingFirst_ = pending_ ? std::min(pendingFirst_, first) : first;
+    pendingLast_ = pending_ ? std::max(pendingLast_, last) : last;
+    pending_ = true;
+    return;
+  }
+  if (first >= static_cast<std::size_t>(rows_)) return;
+  last = std::min(last, static_cast<std::size_t>(rows_) - 1);
+  emit dataChanged(index(static_cast<int>(first)), index(static_cast<int>(last)));
+}
+
+void TileListModel::HoldContentUpdates(bool hold) {
+  holding_ = hold;
+  if (!hold && pending_) {
+    pending_ = false;
+    ContentChanged(pendingFirst_, pendingLast_);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,11 +20,15 @@
 #include <QPolygon>
 #include <QPushButton>
 #include <QTimer>
+#include <type_traits>
 
 #include "kestrova/errors.h"
+#include "kestrova/preview_window.h"
 #include "kestrova/render.h"
 #include "kestrova/tile_clipboard.h"
 #include "kestrova/tile_file.h"
+#include "kestrova/transforms.h"
+#include "kestrova/version.h"
 
 static void InitKestrovaResources() {
   Q_INIT_RESOURCE(kestrova);
@@ -88,7 +93,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
 TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
-  tiles_.SetObserver(nullptr);
+  // The list and its model hear of the document, which goes before the
+  // window's children do: take them down while it is still there.
+  documentListener_.reset();
+  delete TileList;
+  TileList = nullptr;
+  delete TileListItems;
+  TileListItems = nullptr;
   // Taking down a shown window moves the focus out of the name box after
   // this destructor has run; the window must not hear of it then.
   VarNameEdit->disconnect(this);
@@ -98,7 +109,10 @@ void TMainForm::FormCreate() {
   iconFrame_ = 0;
   icon1_ = FrameIconFromResources(1);
   icon2_ = FrameIconFromResources(2);
-  tiles_.SetObserver([this](const Change& change) { DocumentChanged(change); });
+  // After the list's model, which registered when it was made.
+  documentListener_ = std::make_unique<ChangeListener>(
+      tiles_, [this](const Change& change) { DocumentChanged(change); });
+  history_.SetOnChange([this] { UpdateHistoryActions(); });
   documentPath_.clear();
   documentFormat_ = FileFormat::TileFile;
   tileClipboardFormat_ = TileMimeFormat();
@@ -124,8 +138,9 @@ void TMainForm::createControls() {
   DrawBox = new DrawBoxWidget(TilePanel);
   DrawBox->move(TilePanel->contentsRect().topLeft());
   DrawBox->onPaint = [this](QPainter& painter) { DrawBoxPaint(painter); };
-  DrawBox->onMouseDown = [this](Qt::MouseButton button, QPoint at) {
-    Run([&] { DrawBoxMouseDown(button, at); });
+  DrawBox->onMouseDown = [this](Qt::MouseButton button, QPoint at,
+                                Qt::KeyboardModifiers modifiers) {
+    Run([&] { DrawBoxMouseDown(button, at, modifiers); });
   };
   DrawBox->onMouseMove = [this](QPoint at) { Run([&] { DrawBoxMouseMove(at); }); };
   DrawBox->onMouseUp = [this](Qt::MouseButton button, QPoint at) {
@@ -139,7 +154,7 @@ void TMainForm::createControls() {
     auto* swatch = new SwatchPanel(client, PaletteColor(static_cast<ColorIndex>(k)));
     swatch->setGeometry(8 + 48 * k, 200, 41, 41);
     const auto click = clicks[k];
-    connect(swatch, &SwatchPanel::clicked, this, [this, click] { Run([&] { (this->*click)(); }); });
+    connect(swatch, &SwatchPanel::clicked, this, [this, click] { Command(click); });
     *swatches[k] = swatch;
   }
   Selection = new SelectionFrame(client);
@@ -160,7 +175,8 @@ void TMainForm::createControls() {
   connect(TileList->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (!syncingList_ && current.isValid()) {
-              Run([&] { TileListClick(current.row()); });
+              const int row = current.row();
+              Command([this, row] { TileListClick(row); });
             }
           });
   // A Ctrl+click may take the highlight off the selected entry; it stays on.
@@ -176,13 +192,14 @@ void TMainForm::createControls() {
   MoveTileDownButton = MakeButton(client, QString(), 104);
   MoveTileDownButton->setIcon(TriangleIcon(false));
   MoveTileDownButton->setAccessibleName(QStringLiteral("Move tile down"));
-  connect(AddTileButton, &QPushButton::clicked, this, [this] { Run([this] { AddTileClick(); }); });
+  connect(AddTileButton, &QPushButton::clicked, this,
+          [this] { Command(&TMainForm::AddTileClick); });
   connect(RemoveTileButton, &QPushButton::clicked, this,
-          [this] { Run([this] { RemoveTileButtonClick(); }); });
+          [this] { Command(&TMainForm::RemoveTileButtonClick); });
   connect(MoveTileUpButton, &QPushButton::clicked, this,
-          [this] { Run([this] { MoveTileUpButtonClick(); }); });
+          [this] { Command(&TMainForm::MoveTileUpButtonClick); });
   connect(MoveTileDownButton, &QPushButton::clicked, this,
-          [this] { Run([this] { MoveTileDownButtonClick(); }); });
+          [this] { Command(&TMainForm::MoveTileDownButtonClick); });
 
   VarNameLabel = new QLabel(QStringLiteral("Variable Name (8 chars maximum) :"), client);
   VarNameLabel->setGeometry(8, 248, 185, 13);
@@ -196,6 +213,7 @@ void TMainForm::createControls() {
   VarNameEdit = new VarNameEditBox(client);
   VarNameEdit->setGeometry(200, 248, 185, 21);
   VarNameEdit->setText(QStringLiteral("tiles"));
+  savedName_ = VarNameEdit->text();
   connect(VarNameEdit, &VarNameEditBox::focusLost, this,
           [this](Qt::FocusReason reason) { Run([&] { VarNameEditExit(reason); }); });
 
@@ -207,21 +225,37 @@ void TMainForm::createControls() {
 }
 
 template <typename Handler>
+void TMainForm::Command(Handler handler) {
+  Run([&] {
+    EndStroke();
+    if constexpr (std::is_member_function_pointer_v<Handler>) {
+      (this->*handler)();
+    } else {
+      handler();
+    }
+  });
+}
+
+template <typename Handler>
 QAction* TMainForm::MakeAction(const QString& text, const QKeySequence& shortcut, Handler handler) {
   auto* action = new QAction(text, this);
   action->setShortcut(shortcut);
-  connect(action, &QAction::triggered, this, [this, handler] { Run([&] { (this->*handler)(); }); });
+  connect(action, &QAction::triggered, this, [this, handler] { Command(handler); });
   return action;
 }
 
 void TMainForm::createActions() {
   const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
+  const auto shift = [](Qt::Key key) { return QKeySequence(Qt::SHIFT | key); };
   NewMenu = MakeAction(QStringLiteral("&New"), ctrl(Qt::Key_N), &TMainForm::NewMenuClick);
   OpenMenu = MakeAction(QStringLiteral("&Open"), ctrl(Qt::Key_O), &TMainForm::OpenMenuClick);
   SaveMenu = MakeAction(QStringLiteral("&Save"), ctrl(Qt::Key_S), &TMainForm::SaveMenuClick);
   SaveAsMenu = MakeAction(QStringLiteral("Save &As..."), {}, &TMainForm::SaveAsMenuClick);
   ExitMenu = MakeAction(QStringLiteral("E&xit"), ctrl(Qt::Key_X), &TMainForm::ExitMenuClick);
 
+  UndoMenu = MakeAction(QStringLiteral("&Undo"), ctrl(Qt::Key_Z), &TMainForm::UndoMenuClick);
+  RedoMenu = MakeAction(QStringLiteral("&Redo"), ctrl(Qt::Key_Y), &TMainForm::RedoMenuClick);
+  RedoMenu->setShortcuts({ctrl(Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   CopyMenu =
       MakeAction(QStringLiteral("&Copy Selected"), ctrl(Qt::Key_C), &TMainForm::CopyMenuClick);
   PasteMenu = MakeAction(QStringLiteral("&Paste into Selected Tile"), ctrl(Qt::Key_V),
@@ -229,12 +263,57 @@ void TMainForm::createActions() {
   PasteAsNewMenu = MakeAction(QStringLiteral("P&aste as New Tile"), ctrl(Qt::Key_B),
                               &TMainForm::PasteAsNewMenuClick);
 
+  FlipHorizontalMenu = MakeAction(QStringLiteral("Flip &Horizontal"), shift(Qt::Key_H),
+                                  &TMainForm::FlipHorizontalMenuClick);
+  FlipVerticalMenu = MakeAction(QStringLiteral("Flip &Vertical"), shift(Qt::Key_V),
+                                &TMainForm::FlipVerticalMenuClick);
+  RotateClockwiseMenu = MakeAction(QStringLiteral("Rotate &Clockwise"), ctrl(Qt::Key_R),
+                                   &TMainForm::RotateClockwiseMenuClick);
+  RotateCounterClockwiseMenu = MakeAction(QStringLiteral("Rotate C&ounter-clockwise"),
+                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                                          &TMainForm::RotateCounterClockwiseMenuClick);
+  ShiftLeftMenu = MakeAction(QStringLiteral("Shift &Left"), shift(Qt::Key_Left),
+                             &TMainForm::ShiftLeftMenuClick);
+  ShiftRightMenu = MakeAction(QStringLiteral("Shift &Right"), shift(Qt::Key_Right),
+                              &TMainForm::ShiftRightMenuClick);
+  ShiftUpMenu =
+      MakeAction(QStringLiteral("Shift &Up"), shift(Qt::Key_Up), &TMainForm::ShiftUpMenuClick);
+  ShiftDownMenu = MakeAction(QStringLiteral("Shift &Down"), shift(Qt::Key_Down),
+                             &TMainForm::ShiftDownMenuClick);
+  InvertMenu = MakeAction(QStringLiteral("&Invert"), ctrl(Qt::Key_I), &TMainForm::InvertMenuClick);
+  ClearMenu = MakeAction(QStringLiteral("Cl&ear"), QKeySequence(Qt::Key_Delete),
+                         &TMainForm::ClearMenuClick);
+  FillMenu = MakeAction(QStringLiteral("&Fill with Drawing Colour"),
+                        QKeySequence(Qt::ALT | Qt::Key_Backspace), &TMainForm::FillMenuClick);
+  InsertBlankMenu = MakeAction(QStringLiteral("Insert &Blank Tile"), QKeySequence(Qt::Key_Insert),
+                               &TMainForm::InsertBlankMenuClick);
+  DuplicateMenu = MakeAction(QStringLiteral("Du&plicate Tile"), ctrl(Qt::Key_D),
+                             &TMainForm::DuplicateMenuClick);
+
   ShowGridMenu =
       MakeAction(QStringLiteral("&Show Grid"), ctrl(Qt::Key_G), &TMainForm::ShowGridMenuClick);
   ShowGridMenu->setCheckable(true);
   ShowGridMenu->setChecked(true);
+  PreviewMenu = MakeAction(QStringLiteral("&Preview"), QKeySequence(Qt::Key_F3),
+                           &TMainForm::PreviewMenuClick);
+  PreviewMenu->setCheckable(true);
+
+  void (TMainForm::*colours[])() = {&TMainForm::Color1PanelClick, &TMainForm::Color2PanelClick,
+                                    &TMainForm::Color3PanelClick, &TMainForm::Color4PanelClick};
+  for (int k = 0; k < 4; ++k) {
+    ColorKeys[k] =
+        MakeAction(QStringLiteral("Colour %1").arg(k + 1), QKeySequence(Qt::Key_1 + k), colours[k]);
+    addAction(ColorKeys[k]);
+  }
 
   AboutMenu = MakeAction(QStringLiteral("&About"), {}, &TMainForm::AboutMenuClick);
+  // Keys of the window, also where no menu shows them.
+  for (QAction* action :
+       {UndoMenu, RedoMenu, FlipHorizontalMenu, FlipVerticalMenu, RotateClockwiseMenu,
+        RotateCounterClockwiseMenu, ShiftLeftMenu, ShiftRightMenu, ShiftUpMenu, ShiftDownMenu,
+        InvertMenu, ClearMenu, FillMenu, InsertBlankMenu, DuplicateMenu, PreviewMenu}) {
+    addAction(action);
+  }
 }
 
 void TMainForm::createMenus() {
@@ -247,17 +326,32 @@ void TMainForm::createMenus() {
   FileMenu->addAction(ExitMenu);
 
   EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+  EditMenu->addAction(UndoMenu);
+  EditMenu->addAction(RedoMenu);
+  EditMenu->addSeparator();
   EditMenu->addAction(CopyMenu);
   EditMenu->addAction(PasteMenu);
   EditMenu->addAction(PasteAsNewMenu);
   connect(EditMenu, &QMenu::aboutToShow, this, [this] { Run([this] { EditMenuClick(); }); });
 
+  TileMenu = menuBar()->addMenu(QStringLiteral("&Tile"));
+  for (QAction* action : {FlipHorizontalMenu, FlipVerticalMenu, RotateClockwiseMenu,
+                          RotateCounterClockwiseMenu, ShiftLeftMenu, ShiftRightMenu, ShiftUpMenu,
+                          ShiftDownMenu, InvertMenu, ClearMenu, FillMenu}) {
+    TileMenu->addAction(action);
+  }
+  TileMenu->addSeparator();
+  TileMenu->addAction(InsertBlankMenu);
+  TileMenu->addAction(DuplicateMenu);
+
   ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
   ViewMenu->addAction(ShowGridMenu);
+  ViewMenu->addAction(PreviewMenu);
 
   HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
   HelpMenu->addAction(AboutMenu);
   EditMenuClick();
+  UpdateHistoryActions();
 }
 
 void TMainForm::createDialogs() {
@@ -269,7 +363,6 @@ void TMainForm::createDialogs() {
 
   SaveDialog = new QFileDialog(this, QStringLiteral("Save As"));
   SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-  SaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
   SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
   SaveDialog->setFileMode(QFileDialog::AnyFile);
   QStringList filters;
@@ -303,17 +396,11 @@ void TMainForm::ShowWarning(const QString& text) {
 void TMainForm::DocumentChanged(const Change& change) {
   const bool syncing = syncingList_;
   syncingList_ = true;
-  // While a stroke paints, only the grid follows; the entry catches up when
-  // the stroke ends.
-  const bool strokeStep = drawing_ && change.rows == Change::Rows::Unchanged &&
-                          !change.currentChanged && change.firstTile == tiles_.Current();
-  if (strokeStep) {
-    strokeChangedTile_ = true;
-  } else {
-    TileListItems->Apply(change);
-  }
   if (change.rows != Change::Rows::Unchanged || change.currentChanged) SyncListSelection();
-  if (change.gridChanged) DrawBox->update();
+  if (change.gridChanged) {
+    DrawBox->update();
+    if (Preview && Preview->isVisible()) Preview->update();
+  }
   syncingList_ = syncing;
 }
 
@@ -333,30 +420,91 @@ void TMainForm::DrawBoxPaint(QPainter& painter) {
 // ---------------------------------------------------------------------------
 // Painting, colours and the tile list
 
-void TMainForm::PaintAt(QPoint position) {
-  // Cells left of or above the grid are outside it, like those past its end.
-  if (position.x() < 0 || position.y() < 0) return;
-  tiles_.SetTilePixel(tiles_.Current(), position.x() / kGridCell, position.y() / kGridCell,
-                      tiles_.CurrentColor());
+namespace {
+
+// The cell under a position of the grid; positions left of or above it give
+// negative cells, which are outside it like those past its end.
+QPoint CellAt(QPoint position) {
+  const auto cell = [](int at) { return at >= 0 ? at / kGridCell : (at + 1) / kGridCell - 1; };
+  return QPoint(cell(position.x()), cell(position.y()));
 }
 
-void TMainForm::DrawBoxMouseDown(Qt::MouseButton button, QPoint position) {
+}  // namespace
+
+void TMainForm::PaintCell(QPoint cell) {
+  tiles_.SetTilePixel(tiles_.Current(), cell.x(), cell.y(), tiles_.CurrentColor());
+}
+
+void TMainForm::PaintTo(QPoint position) {
+  // Every cell on the straight line from the last one painted, so that a
+  // fast stroke leaves no gaps; cells outside the grid are left out.
+  const QPoint to = CellAt(position);
+  int x = lastCell_.x();
+  int y = lastCell_.y();
+  const int dx = std::abs(to.x() - x);
+  const int dy = -std::abs(to.y() - y);
+  const int stepX = x < to.x() ? 1 : -1;
+  const int stepY = y < to.y() ? 1 : -1;
+  int error = dx + dy;
+  while (x != to.x() || y != to.y()) {
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += stepY;
+    }
+    PaintCell(QPoint(x, y));
+  }
+  lastCell_ = to;
+}
+
+void TMainForm::DrawBoxMouseDown(Qt::MouseButton button, QPoint position,
+                                 Qt::KeyboardModifiers modifiers) {
+  const QPoint cell = CellAt(position);
+  const bool inside =
+      cell.x() >= 0 && cell.x() < kTileSide && cell.y() >= 0 && cell.y() < kTileSide;
+  if (button == Qt::RightButton) {
+    // Picks the colour under the pointer.
+    if (inside) SelectColor(GetPixel(tiles_.CurrentTileData(), cell.x(), cell.y()));
+    return;
+  }
   if (button != Qt::LeftButton) return;
+  EndStroke();
+  if (modifiers & Qt::ShiftModifier) {
+    if (inside) {
+      history_.SetTile(
+          "Fill", tiles_.Current(),
+          FloodFill(tiles_.CurrentTileData(), cell.x(), cell.y(), tiles_.CurrentColor()));
+    }
+    return;
+  }
   drawing_ = true;
-  strokeChangedTile_ = false;
-  PaintAt(position);
+  strokeTile_ = tiles_.Current();
+  strokeBefore_ = tiles_.CurrentTileData();
+  TileListItems->HoldContentUpdates(true);
+  lastCell_ = cell;
+  PaintCell(lastCell_);
 }
 
 void TMainForm::DrawBoxMouseMove(QPoint position) {
-  if (drawing_) PaintAt(position);
+  if (drawing_) PaintTo(position);
 }
 
 void TMainForm::DrawBoxMouseUp(Qt::MouseButton button, QPoint position) {
   if (button != Qt::LeftButton || !drawing_) return;
+  PaintTo(position);
+  EndStroke();
+}
+
+void TMainForm::EndStroke() {
+  if (!drawing_) return;
   drawing_ = false;
-  PaintAt(position);
-  if (strokeChangedTile_) TileListItems->RefreshRow(tiles_.Current());
-  strokeChangedTile_ = false;
+  // The whole stroke is one step; the entry shows it once it is over.
+  history_.RecordSetTile("Paint", strokeTile_, strokeBefore_, tiles_.TileAt(strokeTile_));
+  TileListItems->HoldContentUpdates(false);
 }
 
 void TMainForm::SelectColor(ColorIndex color) {
@@ -370,8 +518,20 @@ void TMainForm::TileListClick(int row) {
   if (row >= 0) tiles_.Select(static_cast<std::size_t>(row));
 }
 
+void TMainForm::TileListMove(int from, int to) {
+  if (from < 0 || to < 0) return;
+  history_.MoveTile("Move Tile", static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+}
+
+bool TMainForm::InsertAfterSelected(const char* label, const Tile& tile) {
+  const std::size_t at = tiles_.Count() == 0 ? 0 : tiles_.Current() + 1;
+  if (!history_.InsertTiles(label, at, {tile}).refused) return true;
+  ShowWarning(QStringLiteral("A tile set holds at most %1 tiles.").arg(TileSet::kMaxTiles));
+  return false;
+}
+
 bool TMainForm::AddTileOrRefuse() {
-  if (!tiles_.AddTile().refused) return true;
+  if (!history_.InsertTiles("Add Tile", tiles_.Count(), {BlankTile()}).refused) return true;
   ShowWarning(QStringLiteral("A tile set holds at most %1 tiles.").arg(TileSet::kMaxTiles));
   return false;
 }
@@ -380,13 +540,101 @@ void TMainForm::AddTileClick() {
   AddTileOrRefuse();
 }
 void TMainForm::RemoveTileButtonClick() {
-  tiles_.Remove();
+  history_.RemoveTiles("Remove Tile", tiles_.Current(), 1);
 }
 void TMainForm::MoveTileUpButtonClick() {
-  tiles_.MoveUp();
+  if (tiles_.Current() > 0) history_.MoveTile("Move Up", tiles_.Current(), tiles_.Current() - 1);
 }
 void TMainForm::MoveTileDownButtonClick() {
-  tiles_.MoveDown();
+  if (tiles_.Current() + 1 < tiles_.Count()) {
+    history_.MoveTile("Move Down", tiles_.Current(), tiles_.Current() + 1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Edit history and tile tools
+
+void TMainForm::UpdateHistoryActions() {
+  if (!UndoMenu) return;
+  const auto label = [](const char* verb, const std::string& step) {
+    return step.empty()
+               ? QString::fromLatin1(verb)
+               : QStringLiteral("%1 %2").arg(QLatin1String(verb), QString::fromStdString(step));
+  };
+  const QString undo = label("&Undo", history_.UndoLabel());
+  const QString redo = label("&Redo", history_.RedoLabel());
+  if (UndoMenu->text() != undo) UndoMenu->setText(undo);
+  if (RedoMenu->text() != redo) RedoMenu->setText(redo);
+  UndoMenu->setEnabled(history_.CanUndo());
+  RedoMenu->setEnabled(history_.CanRedo());
+}
+
+void TMainForm::UndoMenuClick() {
+  history_.Undo();
+}
+
+void TMainForm::RedoMenuClick() {
+  history_.Redo();
+}
+
+void TMainForm::ApplyToSelected(const char* label, Tile (*tool)(const Tile&)) {
+  history_.SetTile(label, tiles_.Current(), tool(tiles_.CurrentTileData()));
+}
+
+void TMainForm::FlipHorizontalMenuClick() {
+  ApplyToSelected("Flip Horizontal", FlipHorizontal);
+}
+void TMainForm::FlipVerticalMenuClick() {
+  ApplyToSelected("Flip Vertical", FlipVertical);
+}
+void TMainForm::RotateClockwiseMenuClick() {
+  ApplyToSelected("Rotate Clockwise", RotateClockwise);
+}
+void TMainForm::RotateCounterClockwiseMenuClick() {
+  ApplyToSelected("Rotate Counter-clockwise", RotateCounterClockwise);
+}
+void TMainForm::ShiftLeftMenuClick() {
+  ApplyToSelected("Shift Left", ShiftLeft);
+}
+void TMainForm::ShiftRightMenuClick() {
+  ApplyToSelected("Shift Right", ShiftRight);
+}
+void TMainForm::ShiftUpMenuClick() {
+  ApplyToSelected("Shift Up", ShiftUp);
+}
+void TMainForm::ShiftDownMenuClick() {
+  ApplyToSelected("Shift Down", ShiftDown);
+}
+void TMainForm::InvertMenuClick() {
+  ApplyToSelected("Invert", Invert);
+}
+void TMainForm::ClearMenuClick() {
+  history_.SetTile("Clear", tiles_.Current(), BlankTile());
+}
+void TMainForm::FillMenuClick() {
+  history_.SetTile("Fill", tiles_.Current(), Filled(tiles_.CurrentColor()));
+}
+void TMainForm::InsertBlankMenuClick() {
+  InsertAfterSelected("Insert Blank Tile", BlankTile());
+}
+void TMainForm::DuplicateMenuClick() {
+  InsertAfterSelected("Duplicate Tile", tiles_.CurrentTileData());
+}
+
+void TMainForm::PreviewMenuClick() {
+  if (!PreviewMenu->isChecked()) {
+    if (Preview) Preview->hide();
+    return;
+  }
+  if (!Preview) {
+    Preview = new PreviewWindow(this, [this]() -> const Tile& { return tiles_.CurrentTileData(); });
+    connect(Preview, &PreviewWindow::closed, this, [this] { PreviewMenu->setChecked(false); });
+  }
+  // Beside the main window, on its right.
+  const QRect frame = frameGeometry();
+  Preview->move(frame.right() + 8, frame.top());
+  Preview->show();
+  Preview->update();
 }
 
 // ---------------------------------------------------------------------------
@@ -412,8 +660,12 @@ void TMainForm::ShowNameError() {
 // ---------------------------------------------------------------------------
 // File commands
 
+bool TMainForm::IsModified() const {
+  return !tiles_.Saved() || VariableName() != savedName_;
+}
+
 bool TMainForm::MaybeSave() {
-  if (tiles_.Saved()) return true;
+  if (!IsModified()) return true;
   QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
                   QStringLiteral("Do you want to save your work before"),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
@@ -432,6 +684,8 @@ void TMainForm::NewMenuClick() {
   if (!MaybeSave()) return;
   documentPath_.clear();
   tiles_.Reset();
+  history_.Clear();
+  savedName_ = VariableName();
 }
 
 void TMainForm::OpenMenuClick() {
@@ -440,17 +694,40 @@ void TMainForm::OpenMenuClick() {
   OpenFile(OpenDialog->selectedFiles().value(0));
 }
 
+namespace {
+
+QString Quoted(const QString& path) {
+  return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
+QString Described(const std::exception& error) {
+  QString text = QString::fromLocal8Bit(error.what());
+  if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  return text;
+}
+
+}  // namespace
+
 bool TMainForm::OpenFile(const QString& path) {
   TileFileContents contents;
   try {
     contents = ReadTileFile(QFile::encodeName(path).toStdString());
   } catch (const BadFileSize&) {
-    ShowWarning(QStringLiteral("Bad file size"));
+    ShowWarning(QStringLiteral("Bad file size: %1.").arg(Quoted(path)));
+    return false;
+  } catch (const CalculatorFile&) {
+    ShowWarning(
+        QStringLiteral("%1 is a calculator variable file, not a tile file.").arg(Quoted(path)));
+    return false;
+  } catch (const FileError& error) {
+    ShowError(QStringLiteral("Could not open %1: %2.").arg(Quoted(path), Described(error)));
     return false;
   }
   tiles_.Load(std::move(contents.tiles));
+  history_.Clear();
   VarNameEdit->setText(
       QString::fromLatin1(contents.name.data(), static_cast<qsizetype>(contents.name.size())));
+  savedName_ = VariableName();
   documentPath_ = path;
   documentFormat_ = FileFormat::TileFile;
   return true;
@@ -461,12 +738,15 @@ bool TMainForm::SaveMenuClick() {
   return SaveAsMenuClick();
 }
 
+bool TMainForm::RefuseEmptyName() {
+  if (!VariableName().isEmpty()) return false;
+  ShowWarning(QStringLiteral("The variable's name must be at least one char"));
+  VarNameEdit->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
 bool TMainForm::SaveAsMenuClick() {
-  if (VariableName().isEmpty()) {
-    ShowWarning(QStringLiteral("The variable's name must be at least one char"));
-    VarNameEdit->setFocus(Qt::OtherFocusReason);
-    return false;
-  }
+  if (RefuseEmptyName()) return false;
   if (SaveDialog->exec() != QDialog::Accepted) return false;
   const QString path = SaveDialog->selectedFiles().value(0);
   const qsizetype type = SaveDialog->nameFilters().indexOf(SaveDialog->selectedNameFilter());
@@ -494,21 +774,26 @@ void TMainForm::SaveDialogTypeChange(const QString& filter) {
 }
 
 bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
+  if (RefuseEmptyName()) return false;
   const QString name = VariableName();
-  if (name.isEmpty()) {
-    VarNameEdit->setFocus(Qt::OtherFocusReason);
-    return false;
-  }
   try {
     WriteDocument(QFile::encodeName(path).toStdString(), format, name.toLatin1().toStdString(),
                   tiles_.Tiles());
   } catch (const TooManyTiles& refusal) {
     ShowWarning(QString::fromLatin1(refusal.what()));
     return false;
+  } catch (const BadVariableName& refusal) {
+    ShowWarning(QString::fromLatin1(refusal.what()));
+    VarNameEdit->setFocus(Qt::OtherFocusReason);
+    return false;
+  } catch (const FileError& error) {
+    ShowError(QStringLiteral("Could not save %1: %2.").arg(Quoted(path), Described(error)));
+    return false;
   }
   documentPath_ = path;
   documentFormat_ = format;
-  tiles_.MarkSaved();
+  savedName_ = name;
+  history_.MarkSaved();
   return true;
 }
 
@@ -542,12 +827,21 @@ void TMainForm::CopyMenuClick() {
 
 void TMainForm::PasteMenuClick() {
   const std::optional<Tile> tile = TileFromClipboard();
-  if (tile) tiles_.SetTile(tiles_.Current(), *tile);
+  if (!tile) return;
+  // Pasting a tile over an equal one is no step, but it is a change.
+  if (*tile == tiles_.CurrentTileData()) {
+    tiles_.MarkUnsaved();
+  } else {
+    history_.SetTile("Paste", tiles_.Current(), *tile);
+  }
 }
 
 void TMainForm::PasteAsNewMenuClick() {
   const std::optional<Tile> tile = TileFromClipboard();
-  if (tile && AddTileOrRefuse()) tiles_.SetTile(tiles_.Current(), *tile);
+  if (!tile) return;
+  if (history_.InsertTiles("Paste as New Tile", tiles_.Count(), {*tile}).refused) {
+    ShowWarning(QStringLiteral("A tile set holds at most %1 tiles.").arg(TileSet::kMaxTiles));
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -561,7 +855,7 @@ void TMainForm::AboutMenuClick() {
   QMessageBox box(QMessageBox::Information, QStringLiteral("Grayscale 16x16 Kestrova"),
                   QStringLiteral("%1\nTiles for the TI-89, TI-92 Plus and Voyage 200, "
                                  "by the Kestrova developers.")
-                      .arg(QString::fromLatin1(kVersionText)),
+                      .arg(QStringLiteral("Kestrova version ") + QString::fromLatin1(kVersion)),
                   QMessageBox::Ok, this);
   box.exec();
 }
@@ -595,6 +889,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
     // A key whose item is disabled does nothing at all.
     return true;
+  }
+  // The window's other keys are the name box's while it has the focus: it
+  // types, deletes and undoes typing with them.
+  if (type == QEvent::ShortcutOverride && widget == VarNameEdit) {
+    for (QAction* action : actions()) {
+      if (action->shortcuts().contains(pressed)) {
+        event->accept();
+        return true;
+      }
+    }
   }
   return false;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "kestrova/tile.h"
@@ -93,7 +96,7 @@ TEST(TileSet, AddTileAppendsBlankAndSelectsIt) {
   EXPECT_EQ(set.TileAt(2), Tile{});
   EXPECT_EQ(set.Current(), 2u);
   EXPECT_FALSE(set.Saved());
-  EXPECT_EQ(change.rows, Change::Rows::Appended);
+  EXPECT_EQ(change.rows, Change::Rows::Inserted);
   EXPECT_EQ(change.row, 2u);
   EXPECT_TRUE(change.currentChanged && change.gridChanged && change.savedChanged);
 }
@@ -120,7 +123,7 @@ TEST(TileSet, SetTilePixelIgnoresAnythingOutOfRange) {
   for (const Case& c : cases) {
     TileSet set = SetOf({0, 0}, 0);
     int notified = 0;
-    set.SetObserver([&](const Change&) { ++notified; });
+    ChangeListener listener(set, [&](const Change&) { ++notified; });
     const Change change = set.SetTilePixel(c.tile, c.x, c.y, c.color);
     EXPECT_FALSE(change.Any());
     EXPECT_EQ(notified, 0);
@@ -242,20 +245,180 @@ TEST(TileSet, ResetAndLoadStartAfreshAndSaved) {
   EXPECT_EQ(set.Count(), 1u);
 }
 
-TEST(TileSet, ObserverSeesEveryChangeOnceAfterItHappened) {
+TEST(TileSet, ObserversHearOfEveryChangeBeforeAndAfterIt) {
   TileSet set = SetOf({'A', 'B', 'C'}, 0);
-  std::vector<std::size_t> seenCurrent;
-  set.SetObserver([&](const Change& change) {
-    EXPECT_TRUE(change.Any());
-    seenCurrent.push_back(set.Current());
-  });
-  set.MoveDown();
-  set.AddTile();
+  // What each observer saw: the count and the selection before and after.
+  std::vector<std::string> first, second;
+  auto log = [&](std::vector<std::string>& into, const char* when) {
+    return [&into, &set, when](const Change& change) {
+      EXPECT_TRUE(change.Any());
+      into.push_back(std::string(when) + std::to_string(set.Count()) + ":" +
+                     std::to_string(set.Current()));
+    };
+  };
+  ChangeListener one(set, log(first, "after "), log(first, "before "));
+  {
+    ChangeListener two(set, log(second, "after "), log(second, "before "));
+    set.MoveDown();
+    set.AddTile();
+  }
   set.SetTilePixel(0, 1, 1, 1);
   set.Remove();
   set.MarkSaved();
-  EXPECT_EQ(seenCurrent, (std::vector<std::size_t>{1, 3, 3, 2, 2}));
+  EXPECT_EQ(first, (std::vector<std::string>{"before 3:0", "after 3:1", "before 3:1", "after 4:3",
+                                             "before 4:3", "after 4:3", "before 4:3", "after 3:2",
+                                             "before 3:2", "after 3:2"}));
+  // The second observer heard only what happened while it was there.
+  EXPECT_EQ(second,
+            (std::vector<std::string>{"before 3:0", "after 3:1", "before 3:1", "after 4:3"}));
   EXPECT_TRUE(set.Saved());
+}
+
+TEST(TileSet, AnObserverMayLeaveWhileBeingTold) {
+  TileSet set = SetOf({'A', 'B'}, 0);
+  int heardByLast = 0;
+  auto leaving = std::make_unique<ChangeListener>(set, nullptr);
+  ChangeListener remover(set, [&](const Change&) { leaving.reset(); });
+  ChangeListener last(set, [&](const Change&) { ++heardByLast; });
+  set.AddTile();
+  set.AddTile();
+  EXPECT_EQ(leaving, nullptr);
+  EXPECT_EQ(heardByLast, 2);
+}
+
+TEST(TileSet, CopiesDoNotTakeTheObservers) {
+  TileSet set = SetOf({'A', 'B'}, 1);
+  int heard = 0;
+  ChangeListener listener(set, [&](const Change&) { ++heard; });
+  TileSet copy = set;
+  copy.AddTile();
+  EXPECT_EQ(heard, 0);
+  EXPECT_EQ(Marks(copy), (std::vector<std::uint8_t>{'A', 'B', 0}));
+  EXPECT_EQ(Marks(set), (std::vector<std::uint8_t>{'A', 'B'}));
+}
+
+TEST(TileSet, InsertRemoveAndMoveAnywhere) {
+  struct Case {
+    const char* what;
+    std::size_t selected;
+    std::function<Change(TileSet&)> op;
+    std::vector<std::uint8_t> after;
+    std::size_t current;
+    Change::Rows rows;
+    std::size_t row, count, to;
+  };
+  const Case cases[] = {
+      {"insert in the middle",
+       0,
+       [](TileSet& s) { return s.InsertTiles(1, {Marked('X')}); },
+       {'A', 'X', 'B', 'C', 'D'},
+       1,
+       Change::Rows::Inserted,
+       1,
+       1,
+       0},
+      {"insert two at the front",
+       3,
+       [](TileSet& s) {
+         return s.InsertTiles(0, {Marked('X'), Marked('Y')});
+       },
+       {'X', 'Y', 'A', 'B', 'C', 'D'},
+       0,
+       Change::Rows::Inserted,
+       0,
+       2,
+       0},
+      {"insert at the end",
+       0,
+       [](TileSet& s) { return s.InsertTiles(4, {Marked('X')}); },
+       {'A', 'B', 'C', 'D', 'X'},
+       4,
+       Change::Rows::Inserted,
+       4,
+       1,
+       0},
+      {"remove two in the middle",
+       0,
+       [](TileSet& s) { return s.RemoveTiles(1, 2); },
+       {'A', 'D'},
+       1,
+       Change::Rows::Removed,
+       1,
+       2,
+       0},
+      {"remove the last two",
+       0,
+       [](TileSet& s) { return s.RemoveTiles(2, 2); },
+       {'A', 'B'},
+       1,
+       Change::Rows::Removed,
+       2,
+       2,
+       0},
+      {"move down",
+       3,
+       [](TileSet& s) { return s.MoveTile(0, 2); },
+       {'B', 'C', 'A', 'D'},
+       2,
+       Change::Rows::Moved,
+       0,
+       0,
+       2},
+      {"move up",
+       0,
+       [](TileSet& s) { return s.MoveTile(3, 1); },
+       {'A', 'D', 'B', 'C'},
+       1,
+       Change::Rows::Moved,
+       3,
+       0,
+       1},
+      {"move to the end",
+       0,
+       [](TileSet& s) { return s.MoveTile(1, 3); },
+       {'A', 'C', 'D', 'B'},
+       3,
+       Change::Rows::Moved,
+       1,
+       0,
+       3},
+  };
+  for (const Case& c : cases) {
+    TileSet set = SetOf({'A', 'B', 'C', 'D'}, c.selected);
+    const Change change = c.op(set);
+    EXPECT_EQ(Marks(set), c.after) << c.what;
+    EXPECT_EQ(set.Current(), c.current) << c.what;
+    EXPECT_FALSE(set.Saved()) << c.what;
+    EXPECT_EQ(change.rows, c.rows) << c.what;
+    EXPECT_EQ(change.row, c.row) << c.what;
+    if (c.rows == Change::Rows::Moved) {
+      EXPECT_EQ(change.to, c.to) << c.what;
+    } else {
+      EXPECT_EQ(change.count, c.count) << c.what;
+    }
+    EXPECT_TRUE(change.gridChanged && change.savedChanged) << c.what;
+  }
+}
+
+TEST(TileSet, InsertRemoveAndMoveRefuseWhatCannotBe) {
+  TileSet set = SetOf({'A', 'B'}, 1);
+  EXPECT_FALSE(set.InsertTiles(3, {Marked('X')}).Any());
+  EXPECT_FALSE(set.InsertTiles(0, {}).Any());
+  EXPECT_FALSE(set.RemoveTiles(0, 2).Any());  // never empties the set
+  EXPECT_FALSE(set.RemoveTiles(1, 2).Any());
+  EXPECT_FALSE(set.RemoveTiles(2, 1).Any());
+  EXPECT_FALSE(set.MoveTile(0, 2).Any());
+  EXPECT_EQ(Marks(set), (std::vector<std::uint8_t>{'A', 'B'}));
+  EXPECT_TRUE(set.Saved());
+
+  // A set that would grow past the limit takes none of the tiles.
+  set.Load(std::vector<Tile>(TileSet::kMaxTiles - 1, Marked('F')));
+  const Change change = set.InsertTiles(0, {Marked('X'), Marked('Y')});
+  EXPECT_TRUE(change.refused);
+  EXPECT_FALSE(change.Any());
+  EXPECT_EQ(set.Count(), TileSet::kMaxTiles - 1);
+  EXPECT_TRUE(set.InsertTiles(0, {Marked('X')}).Any());
+  EXPECT_EQ(set.Count(), TileSet::kMaxTiles);
 }
 
 }  // namespace

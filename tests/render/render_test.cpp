@@ -74,8 +74,8 @@ void ExpectGrid(const Tile& tile, bool showGrid) {
 }
 
 TEST(Render, EditingGridPictures) {
-  ExpectGrid(Tile{}, true);               // white cells crossed by 17 + 17 navy lines
-  ExpectGrid(FilledTile(3), false);       // black, with a white strip at 128
+  ExpectGrid(Tile{}, true);          // white cells crossed by 17 + 17 navy lines
+  ExpectGrid(FilledTile(3), false);  // black, with a white strip at 128
   ExpectGrid(PatternTile(), true);
   ExpectGrid(PatternTile(), false);
 }

@@ -185,7 +185,7 @@ TEST_F(ClipboardTest, CopyThenPasteAsNewAppendsTheSameTileAndSelectsIt) {
   EXPECT_EQ(form->Document().TileAt(0), first);
   EXPECT_EQ(form->Document().TileAt(1), second);
   EXPECT_FALSE(form->Document().Saved());
-  EXPECT_EQ(form->TileListItems->index(2).data().toString(), "Tile 3");
+  EXPECT_EQ(form->TileListItems->index(2).data(Qt::AccessibleTextRole).toString(), "Tile 3");
   ExpectViewsShow(first);
 
   // The tile stays on the clipboard: a second paste adds another copy.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -174,7 +175,7 @@ class FileCommandsTest : public testing::Test {
   // Lets the window go without saving.
   void Stop() {
     if (!form) return;
-    if (form->isVisible() && !form->Document().Saved()) {
+    if (form->isVisible() && form->IsModified()) {
       answers.AnswerBox(QMessageBox::No);
       form->close();
     }
@@ -373,15 +374,11 @@ TEST_F(FileCommandsTest, CancelInThePromptChangesNothing) {
 }
 
 TEST_F(FileCommandsTest, SavedDocumentNeverAsks) {
-  // Untouched: New, Open (cancelled) and the name box go on without a question.
+  // Untouched: New and Open (cancelled) go on without a question.
   PressCtrl(Qt::Key_N);
   answers.CancelDialog();
   PressCtrl(Qt::Key_O);
   answers.ExpectAllAnswered();
-  RenameTo("other1");
-  EXPECT_TRUE(form->Document().Saved());
-  form->NewMenu->trigger();
-  EXPECT_EQ(form->VariableName(), "other1");
 
   // Saved after changes: no question either, and the window closes at once.
   Paint(0, 0);
@@ -500,13 +497,12 @@ TEST_F(FileCommandsTest, YesWithoutASaveAbandonsTheCommand) {
        false, kNameError, QMessageBox::Warning},
       {"empty name with a path",
        [](FileCommandsTest& t) {
+         QFile::remove(t.Path("named.t16"));
          t.SaveAs("named.t16", kTileFileType);
          t.Paint(1, 1);
          t.RenameTo("");
        },
-       false,
-       {},
-       QMessageBox::NoIcon},
+       false, kNameError, QMessageBox::Warning},
       {"write fails",
        [](FileCommandsTest& t) {
          ASSERT_TRUE(QDir(t.dir.path()).mkpath("gone"));
@@ -514,7 +510,8 @@ TEST_F(FileCommandsTest, YesWithoutASaveAbandonsTheCommand) {
          ASSERT_TRUE(QDir(t.Path("gone")).removeRecursively());
          t.Paint(1, 1);
        },
-       false, "No such file or directory.", QMessageBox::Critical},
+       false, "Could not save \"" + Path("gone/doc.t16") + "\": No such file or directory.",
+       QMessageBox::Critical},
   };
   const Command commands[] = {
       {"New",
@@ -642,7 +639,6 @@ TEST_F(FileCommandsTest, SavedFilesMatchTheKnownBytesAndTheConverter) {
 TEST_F(FileCommandsTest, TheChosenTypeDecidesTheFormat) {
   RenameTo("typed");
   const std::vector<Tile> tiles = form->Document().Tiles();
-  WriteBytes(Path("exists.9xz"), Bytes(500, 0xEE));
   struct Case {
     Type type;
     QString typed;
@@ -655,7 +651,6 @@ TEST_F(FileCommandsTest, TheChosenTypeDecidesTheFormat) {
       {kVoyage200Type, "foo", "foo.v2y"},
       {kTI92PlusType, "foo", "foo.9xz"},
       {kTileFileType, "foo", "foo.t16"},
-      {kTI92PlusType, "exists.9xz", "exists.9xz"},  // replaced without a question
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
@@ -673,7 +668,7 @@ TEST_F(FileCommandsTest, PickingATypeChangesTheSuffixAndTheName) {
     EXPECT_EQ(dialog->nameFilters(),
               QStringList({"16x16 Tile File (*.t16)", "Voyage 200 File (*.v2y)",
                            "TI 92+ File (*.9xz)", "TI 89 File (*.89z)"}));
-    EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
     dialog->setDirectory(dir.path());
     struct Step {
       QString typed;
@@ -763,13 +758,15 @@ TEST_F(FileCommandsTest, EmptyNameStopsSaveAndSaveAs) {
   ExpectWarning(*box, kNameError);
   EXPECT_TRUE(WaitFor([&] { return Focused() == form->VarNameEdit; }));
 
-  // ...and Save, with the path known, does nothing but move the focus there.
+  // ...and so does Save with the path known.
   openNameless();
   const auto before = Snapshot(dir.path());
+  const auto again = answers.AnswerBox(QMessageBox::Ok);
   PressCtrl(Qt::Key_S);
   Settle();
   answers.ExpectAllAnswered();
-  EXPECT_EQ(Focused(), form->VarNameEdit);
+  ExpectWarning(*again, kNameError);
+  EXPECT_TRUE(WaitFor([&] { return Focused() == form->VarNameEdit; }));
   EXPECT_EQ(Snapshot(dir.path()), before);
   EXPECT_FALSE(form->Document().Saved());
   EXPECT_EQ(form->DocumentPath(), Path("noname.t16"));
@@ -836,7 +833,7 @@ TEST_F(FileCommandsTest, FailedSaveLeavesDocumentAndFilesAsTheyWere) {
   };
   const auto nothing = [](const QString&) {};
   const Case cases[] = {
-      {"folder does not exist", false, nothing, "nosuch/x.t16", 0, "No such file or directory."},
+      {"folder does not exist", false, nothing, "nosuch/x.t16", 0, "No such file or directory"},
       {"target is a folder",
        false,
        [](const QString& folder) {
@@ -845,8 +842,17 @@ TEST_F(FileCommandsTest, FailedSaveLeavesDocumentAndFilesAsTheyWere) {
        },
        {},
        0,
-       "Is a directory."},
-      {"file system full", false, nothing, {}, 100, "File too large."},
+       "Is a directory"},
+      {"file system full", false, nothing, {}, 100, "File too large"},
+      {"file made read-only",
+       false,
+       [](const QString& folder) {
+         ASSERT_TRUE(QFile::setPermissions(folder + "/keep.89z",
+                                           QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+       },
+       {},
+       0,
+       "The file is read-only"},
       {"folder not writable",
        true,
        [](const QString& folder) {
@@ -854,7 +860,7 @@ TEST_F(FileCommandsTest, FailedSaveLeavesDocumentAndFilesAsTheyWere) {
        },
        {},
        0,
-       "Permission denied."},
+       "Permission denied"},
   };
   int row = 0;
   for (const Case& c : cases) {
@@ -887,13 +893,135 @@ TEST_F(FileCommandsTest, FailedSaveLeavesDocumentAndFilesAsTheyWere) {
     }
     answers.ExpectAllAnswered();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ExpectErrorBox(*box, c.message);
+    const QString target = folder + "/" + (c.saveAs.isEmpty() ? "keep.89z" : c.saveAs);
+    ExpectErrorBox(*box, "Could not save \"" + target + "\": " + c.message + ".");
     EXPECT_EQ(DocumentState::Of(*form), before);
     EXPECT_FALSE(form->Document().Saved());
     EXPECT_EQ(form->DocumentFormat(), FileFormat::TI89);
     EXPECT_EQ(Snapshot(folder), snapshot) << "a file was changed or left behind";
     EXPECT_TRUE(form->isVisible());
   }
+}
+
+TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingAFile) {
+  RenameTo("typed");
+  const Bytes old(500, 0xEE);
+  WriteBytes(Path("exists.9xz"), old);
+  // No goes back to the dialog, which is then cancelled: nothing written.
+  std::shared_ptr<test::SeenBox> question;
+  answers.Dialog([&](QFileDialog* dialog) {
+    dialog->setDirectory(dir.path());
+    PickType(dialog, kTI92PlusType);
+    EnterFileName(dialog, "exists.9xz");
+    question = answers.AnswerBox(QMessageBox::No);
+    QTest::keyClick(FileNameBox(dialog), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(form->SaveAsMenuClick());
+  answers.ExpectAllAnswered();
+  ASSERT_TRUE(question && question->shown);
+  EXPECT_TRUE(question->text.contains("exists.9xz")) << question->text.toStdString();
+  EXPECT_EQ(ReadBytes(Path("exists.9xz")), old);
+  EXPECT_TRUE(form->DocumentPath().isEmpty());
+
+  // Yes replaces it; Save to the document's own file then asks nothing.
+  AnswerSaveDialog("exists.9xz", kTI92PlusType);
+  answers.AnswerBox(QMessageBox::Yes);
+  form->SaveAsMenu->trigger();
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(ReadBytes(Path("exists.9xz")), Expected(kTI92PlusType, "typed", {Tile{}}));
+  Paint(0, 0);
+  PressCtrl(Qt::Key_S);
+  answers.ExpectAllAnswered();
+  EXPECT_TRUE(form->Document().Saved());
+}
+
+// A name no calculator takes is refused when a calculator file is written,
+// however it came into the box; the tile file keeps any name byte for byte.
+TEST_F(FileCommandsTest, CalculatorNamesAreCheckedWhereTheyAreWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(FileCommandsTest&)> name;
+    QString message;
+  };
+  const Case cases[] = {
+      {"first letter deleted",
+       [](FileCommandsTest& t) {
+         t.RenameTo("a1b");
+         t.TypeName("^");
+         QTest::keyClick(t.form->VarNameEdit, Qt::Key_Delete);
+         ASSERT_EQ(t.form->VariableName(), "1b");
+       },
+       "The variable name \"1b\" must start with a letter."},
+      {"a digit first, read from a file",
+       [](FileCommandsTest& t) {
+         WriteTileFile(Native(t.Path("digit.t16")), "9lives", SampleTiles(1));
+         t.Open(t.Path("digit.t16"));
+       },
+       "The variable name \"9lives\" must start with a letter."},
+      {"an underscore read from a file",
+       [](FileCommandsTest& t) {
+         WriteTileFile(Native(t.Path("under.t16")), "a_b", SampleTiles(1));
+         t.Open(t.Path("under.t16"));
+       },
+       "The variable name \"a_b\" may hold only letters and digits."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    c.name(*this);
+    answers.ExpectAllAnswered();
+    const std::string stored = form->VariableName().toLatin1().toStdString();
+    for (Type type : {kTI89Type, kTI92PlusType, kVoyage200Type}) {
+      const DocumentState before = DocumentState::Of(*form);
+      const auto snapshot = Snapshot(dir.path());
+      form->TileList->setFocus(Qt::OtherFocusReason);
+      AnswerSaveDialog("calc", type);
+      const auto box = answers.AnswerBox(QMessageBox::Ok);
+      form->SaveAsMenu->trigger();
+      answers.ExpectAllAnswered();
+      ExpectWarning(*box, c.message);
+      EXPECT_EQ(DocumentState::Of(*form), before);
+      EXPECT_EQ(Snapshot(dir.path()), snapshot);
+      EXPECT_TRUE(WaitFor([&] { return Focused() == form->VarNameEdit; }));
+    }
+    QFile::remove(Path("kept.t16"));
+    SaveAs("kept", kTileFileType);
+    EXPECT_EQ(ReadBytes(Path("kept.t16")), EncodeTileFile(stored, form->Document().Tiles()));
+  }
+}
+
+TEST_F(FileCommandsTest, RenamingCountsAsUnsavedWork) {
+  RenameTo("other");
+  EXPECT_TRUE(form->IsModified());
+  EXPECT_TRUE(form->Document().Saved());
+  // The question protects the new name, and Cancel keeps it.
+  const auto prompt = answers.AnswerBox(QMessageBox::Cancel);
+  PressCtrl(Qt::Key_N);
+  answers.ExpectAllAnswered();
+  ExpectPrompt(*prompt);
+  EXPECT_EQ(form->VariableName(), "other");
+
+  // Back to the name it had: nothing to save any more.
+  RenameTo("tiles");
+  EXPECT_FALSE(form->IsModified());
+  PressCtrl(Qt::Key_N);
+  answers.ExpectAllAnswered();
+
+  // Saved under the new name, then opened elsewhere: each time the name
+  // it has is the saved one.
+  RenameTo("fresh");
+  SaveAs("fresh", kTileFileType);
+  EXPECT_FALSE(form->IsModified());
+  WriteTileFile(Native(Path("in.t16")), "inname", SampleTiles(1));
+  Open(Path("in.t16"));
+  EXPECT_FALSE(form->IsModified());
+  RenameTo("changed");
+  answers.AnswerBox(QMessageBox::Yes);
+  EXPECT_TRUE(form->close());
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(ReadBytes(Path("in.t16")), EncodeTileFile("changed", SampleTiles(1)));
 }
 
 // ---------------------------------------------------------------------------
@@ -952,13 +1080,24 @@ TEST_F(FileCommandsTest, OpenRefusalsLeaveTheDocumentAlone) {
     bytes.pop_back();
     return bytes;
   }();
+  // %1 stands for the file's path.
+  const QString badSize = "Bad file size: \"%1\".";
+  const QString calculator = "\"%1\" is a calculator variable file, not a tile file.";
+  const auto calculatorFile = [](Type type) {
+    return [type](const QString& p) { WriteBytes(p, Expected(type, "tiles", SampleTiles(2))); };
+  };
   const Case cases[] = {
-      {"empty file", [](const QString& p) { WriteBytes(p, {}); }, "Bad file size", false},
-      {"header only", [](const QString& p) { WriteBytes(p, Bytes(9, 'a')); }, "Bad file size",
-       false},
-      {"count 0", [&](const QString& p) { WriteBytes(p, zeroCount); }, "Bad file size", false},
-      {"one byte short", [&](const QString& p) { WriteBytes(p, short1); }, "Bad file size", false},
-      {"missing", [](const QString&) {}, "No such file or directory.", true},
+      {"empty file", [](const QString& p) { WriteBytes(p, {}); }, badSize, false},
+      {"header only", [](const QString& p) { WriteBytes(p, Bytes(9, 'a')); }, badSize, false},
+      {"count 0", [&](const QString& p) { WriteBytes(p, zeroCount); }, badSize, false},
+      {"one byte short", [&](const QString& p) { WriteBytes(p, short1); }, badSize, false},
+      {"TI-89 file named .t16", calculatorFile(kTI89Type), calculator, false},
+      {"TI-92 Plus file named .t16", calculatorFile(kTI92PlusType), calculator, false},
+      {"missing", [](const QString&) {}, "Could not open \"%1\": No such file or directory.", true},
+      // Reading a pipe would wait for a writer that never comes.
+      {"pipe",
+       [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+       "Could not open \"%1\": Not a regular file.", true},
   };
   RenameTo("keep");
   form->AddTileClick();
@@ -976,9 +1115,9 @@ TEST_F(FileCommandsTest, OpenRefusalsLeaveTheDocumentAlone) {
     PressCtrl(Qt::Key_O);
     answers.ExpectAllAnswered();
     if (c.ioError) {
-      ExpectErrorBox(*box, c.message);
+      ExpectErrorBox(*box, c.message.arg(path));
     } else {
-      ExpectWarning(*box, c.message);
+      ExpectWarning(*box, c.message.arg(path));
     }
     EXPECT_EQ(DocumentState::Of(*form), before);
     EXPECT_EQ(form->TileList->model()->rowCount(), 2);
@@ -995,7 +1134,9 @@ TEST_F(FileCommandsTest, OpenRefusalsLeaveTheDocumentAlone) {
   const auto box = answers.AnswerBox(QMessageBox::Ok);
   form->OpenMenu->trigger();
   answers.ExpectAllAnswered();
-  ExpectErrorBox(*box, "Is a directory.");
+  EXPECT_TRUE(box->text.startsWith("Could not open \"" + Path("folder.t16") + "\": "))
+      << box->text.toStdString();
+  EXPECT_EQ(box->icon, QMessageBox::Critical);
   EXPECT_EQ(DocumentState::Of(*form), before);
 }
 
@@ -1123,17 +1264,6 @@ TEST_F(FileCommandsTest, NameBoxFiltersPastedDroppedAndComposedText) {
   EXPECT_TRUE(form->Document().Saved());
 }
 
-TEST_F(FileCommandsTest, NameBoxMiddleClickPastesTheSelectionFiltered) {
-  if (!QApplication::clipboard()->supportsSelection()) {
-    GTEST_SKIP() << "no X selection on this platform";
-  }
-  VarNameEditBox* box = form->VarNameEdit;
-  box->setText("ab");
-  QApplication::clipboard()->setText("9c_1", QClipboard::Selection);
-  QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(box->width() - 3, box->height() / 2));
-  EXPECT_EQ(form->VariableName(), "ab9c1");
-}
-
 // Taking down a shown window (the application quitting) moves the focus out
 // of the name box while the window is being destroyed; nothing of the window
 // may run then.
@@ -1196,6 +1326,7 @@ TEST_F(FileCommandsTest, LeavingTheNameBoxEmptyWarnsOnce) {
   }
   {
     SCOPED_TRACE("open dialog");
+    answers.AnswerBox(QMessageBox::No);  // the emptied name is unsaved work
     answers.CancelDialog();
     PressCtrl(Qt::Key_O);
     Settle();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "kestrova/main_form.h"
 #include "kestrova/render.h"
@@ -26,7 +29,7 @@ class MainWindowTest : public testing::Test {
   }
   void TearDown() override {
     // Let the window go without the unsaved-work question.
-    if (!form->Document().Saved()) {
+    if (form->IsModified()) {
       test::ModalAnswers answers;
       answers.AnswerBox(QMessageBox::No);
       form->close();
@@ -103,7 +106,7 @@ TEST_F(MainWindowTest, LayoutTitleAndMenus) {
   }
   QStringList menus;
   for (QAction* menu : form->menuBar()->actions()) menus << menu->text();
-  EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&View", "&Help"}));
+  EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Tile", "&View", "&Help"}));
   EXPECT_EQ(form->FileMenu->actions().size(), 6);
   EXPECT_TRUE(form->FileMenu->actions().at(4)->isSeparator());
 }
@@ -156,12 +159,98 @@ TEST_F(MainWindowTest, DragOutOfTheGridStopsAtTheEdge) {
   // Left of and above the grid is outside it too.
   QTest::mousePress(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 9));
   QTest::mouseMove(form->DrawBox, QPoint(-3, 76));
-  QTest::mouseMove(form->DrawBox, QPoint(4, -3));
-  QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, QPoint(-3, -3));
+  QTest::mouseMove(form->DrawBox, QPoint(-3, -3));
+  QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, QPoint(4, -3));
   int painted = 0;
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) painted += GetPixel(form->Document().TileAt(0), x, y) != 0;
   EXPECT_EQ(painted, 4);
+}
+
+// The mouse reports far apart positions when it moves fast; the stroke
+// still paints a line without gaps between them, clipped to the grid.
+TEST_F(MainWindowTest, FastStrokeLeavesNoGaps) {
+  struct Case {
+    const char* what;
+    std::vector<QPoint> path;  // press, moves, release
+    std::vector<std::pair<int, int>> cells;
+  };
+  const Case cases[] = {
+      {"flat", {CellCenter(0, 3), CellCenter(3, 3)}, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}},
+      {"steep", {CellCenter(5, 0), CellCenter(6, 4)}, {{5, 0}, {5, 1}, {6, 2}, {6, 3}, {6, 4}}},
+      {"backwards", {CellCenter(3, 3), CellCenter(0, 0)}, {{3, 3}, {2, 2}, {1, 1}, {0, 0}}},
+      {"across the edge", {QPoint(-20, 4), CellCenter(2, 0)}, {{0, 0}, {1, 0}, {2, 0}}},
+      {"out and back in",
+       {CellCenter(14, 1), QPoint(200, 12), CellCenter(14, 1)},
+       {{14, 1}, {15, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form->Color4PanelClick();
+    form->AddTileClick();
+    QTest::mousePress(form->DrawBox, Qt::LeftButton, {}, c.path.front());
+    for (std::size_t i = 1; i + 1 < c.path.size(); ++i) QTest::mouseMove(form->DrawBox, c.path[i]);
+    QTest::mouseMove(form->DrawBox, c.path.back());
+    QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, c.path.back());
+    Tile expected{};
+    for (auto [x, y] : c.cells) SetPixel(expected, x, y, 3);
+    EXPECT_EQ(form->Document().CurrentTileData(), expected);
+  }
+  // A jump across the whole grid in one event paints one cell a column.
+  form->AddTileClick();
+  QTest::mousePress(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 2));
+  QTest::mouseMove(form->DrawBox, CellCenter(15, 9));
+  QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, CellCenter(15, 9));
+  int lastRow = 2;
+  for (int x = 0; x < 16; ++x) {
+    std::vector<int> rows;
+    for (int y = 0; y < 16; ++y) {
+      if (GetPixel(form->Document().CurrentTileData(), x, y) != 0) rows.push_back(y);
+    }
+    ASSERT_EQ(rows.size(), 1u) << "column " << x;
+    EXPECT_LE(rows[0] - lastRow, 1) << "column " << x;
+    lastRow = rows[0];
+  }
+  EXPECT_EQ(lastRow, 9);
+}
+
+// Qt's own checker of the model contract watches the list's model while the
+// document changes shape in every way it can.
+TEST_F(MainWindowTest, TheListModelKeepsQtsContract) {
+  QAbstractItemModelTester tester(form->TileListItems,
+                                  QAbstractItemModelTester::FailureReportingMode::Fatal);
+  TileSet& document = const_cast<TileSet&>(form->Document());
+  std::vector<std::string> seen;
+  QObject::connect(form->TileListItems, &QAbstractItemModel::rowsAboutToBeInserted,
+                   [&](const QModelIndex&, int first, int last) {
+                     // The document does not hold the new tiles yet.
+                     EXPECT_EQ(document.Count(),
+                               static_cast<std::size_t>(form->TileListItems->rowCount()));
+                     seen.push_back("insert " + std::to_string(first) + "-" + std::to_string(last));
+                   });
+  QObject::connect(form->TileListItems, &QAbstractItemModel::rowsAboutToBeRemoved,
+                   [&](const QModelIndex&, int first, int last) {
+                     EXPECT_EQ(document.Count(),
+                               static_cast<std::size_t>(form->TileListItems->rowCount()));
+                     seen.push_back("remove " + std::to_string(first) + "-" + std::to_string(last));
+                   });
+  QObject::connect(form->TileListItems, &QAbstractItemModel::rowsAboutToBeMoved,
+                   [&](const QModelIndex&, int first, int, const QModelIndex&, int to) {
+                     seen.push_back("move " + std::to_string(first) + ">" + std::to_string(to));
+                   });
+  form->AddTileClick();
+  form->AddTileClick();
+  document.InsertTiles(1, {Tile{}, Tile{}});
+  document.MoveTile(0, 3);
+  document.MoveTile(4, 1);
+  form->TileListClick(2);
+  form->RemoveTileButtonClick();
+  document.RemoveTiles(0, 2);
+  document.Reset();
+  EXPECT_EQ(seen, (std::vector<std::string>{"insert 1-1", "insert 2-2", "insert 1-2", "move 0>4",
+                                            "move 4>1", "remove 2-2", "remove 0-1"}));
+  EXPECT_EQ(form->TileListItems->rowCount(), 1);
+  EXPECT_EQ(ListRow(), 0);
 }
 
 TEST_F(MainWindowTest, OtherButtonsPaintNothing) {
@@ -216,7 +305,7 @@ TEST_F(MainWindowTest, AddRemoveAndMoveKeepListAndSelectionTogether) {
   EXPECT_EQ(form->TileList->model()->rowCount(), 2);
   EXPECT_EQ(ListRow(), 1);
   EXPECT_TRUE(form->TileList->selectionModel()->isRowSelected(1, {}));
-  EXPECT_EQ(form->TileList->model()->index(1, 0).data().toString(), "Tile 2");
+  EXPECT_EQ(form->TileList->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(), "Tile 2");
   EXPECT_EQ(Grid(), DrawBoxPicture(Tile{}, true));
 
   // Paint tile 2 black at (0, 0), then move it up: the selection follows.
@@ -352,16 +441,23 @@ TEST_F(MainWindowTest, ErrorBoxShowsTheDescriptionWithAFullStop) {
   for (const Case& c : cases) {
     test::ModalAnswers answers;
     const auto box = answers.AnswerBox(QMessageBox::Ok);
-    bool after = false;
-    form->Run([&] { throw std::runtime_error(c.thrown); });
-    after = true;
-    EXPECT_TRUE(after);
+    // The failure ends the command and goes no further than the error box.
+    bool rest = false;
+    EXPECT_NO_THROW(form->Run([&] {
+      throw std::runtime_error(c.thrown);
+      rest = true;
+    }));
+    EXPECT_FALSE(rest);
+    answers.ExpectAllAnswered();
     EXPECT_EQ(box->text, c.shown);
     EXPECT_EQ(box->title, "Kestrova");
     EXPECT_EQ(box->icon, QMessageBox::Critical);
     EXPECT_EQ(box->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
   }
+  // The window goes on taking commands.
   EXPECT_TRUE(form->isVisible());
+  form->AddTileClick();
+  EXPECT_EQ(form->Document().Count(), 2u);
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kestrova::test {
 
@@ -108,32 +110,47 @@ class ModalAnswers {
 
  private:
   void Poll() {
-    if (answering_ && !answering_->isVisible()) answering_ = nullptr;
+    std::erase_if(seen_, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) return;
-    if (modal == answering_) {
-      if (++stuck_ > 1000) {
+    const auto has = [modal](const std::vector<QPointer<QWidget>>& list) {
+      return std::find(list.begin(), list.end(), modal) != list.end();
+    };
+    if (has(seen_)) {
+      // Answered, or being answered, and still open.
+      if (!has(running_) && ++stuck_ > 1000) {
         ADD_FAILURE() << "left open: " << Describe(modal).toStdString();
         Dismiss(modal);
       }
       return;
     }
-    answering_ = modal;
+    seen_.emplace_back(modal);
     stuck_ = 0;
     if (handlers_.empty()) {
       ADD_FAILURE() << "unexpected " << Describe(modal).toStdString();
       Dismiss(modal);
-    } else {
-      Handler handler = std::move(handlers_.front());
-      handlers_.pop_front();
-      handler(modal);
+      return;
     }
-    if (answering_ && !answering_->isVisible()) answering_ = nullptr;
+    Handler handler = std::move(handlers_.front());
+    handlers_.pop_front();
+    // A handler may open another modal window (the question a file dialog
+    // asks before replacing a file); this timer is busy until the handler
+    // returns, so another one watches meanwhile.
+    QTimer nested;
+    nested.setInterval(5);
+    QObject::connect(&nested, &QTimer::timeout, [this] { Poll(); });
+    nested.start();
+    running_.emplace_back(modal);
+    handler(modal);
+    std::erase_if(running_, [modal](const QPointer<QWidget>& w) { return !w || w == modal; });
+    // A dialog that was answered may be shown again before the next poll.
+    std::erase_if(seen_, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
   }
 
   QTimer timer_;
   std::deque<Handler> handlers_;
-  QPointer<QWidget> answering_;
+  std::vector<QPointer<QWidget>> seen_;     // modal windows handled and still open
+  std::vector<QPointer<QWidget>> running_;  // those whose handler is still running
   int stuck_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // The real window on a real X server: what reaches the screen.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -42,6 +43,25 @@ TEST(WindowOnX11, GridOnScreenMatchesTheTile) {
   EXPECT_EQ(shot.pixelColor(8 * 9 + 3, 8 * 3 + 3), QColor(192, 192, 192));
   EXPECT_EQ(shot.pixelColor(8 * 2, 8 * 2 + 3), QColor(0, 0, 128));
 
+  test::ModalAnswers answers;
+  answers.AnswerBox(QMessageBox::No);
+  form.close();
+}
+
+// The middle button pastes the X selection into the name box, through the
+// same rule as typing.
+TEST(WindowOnX11, NameBoxMiddleClickPastesTheSelectionFiltered) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+  ASSERT_TRUE(QGuiApplication::clipboard()->supportsSelection());
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  VarNameEditBox* box = form.VarNameEdit;
+  box->setText("ab");
+  QGuiApplication::clipboard()->setText("9c_1", QClipboard::Selection);
+  QTRY_COMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), QString("9c_1"));
+  QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(box->width() - 3, box->height() / 2));
+  EXPECT_EQ(form.VariableName(), "ab9c1");
   test::ModalAnswers answers;
   answers.AnswerBox(QMessageBox::No);
   form.close();

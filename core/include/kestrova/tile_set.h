@@ -1,7 +1,9 @@
 // The document: an ordered, never empty set of tiles with one selected tile,
 // the drawing colour and the unsaved-changes flag. Every change of tiles goes
 // through the operations below; each reports what it changed, both as its
-// return value and to the observer, so that views can repaint exactly that.
+// return value and to the observers, so that views can repaint exactly that.
+// A change of the list's shape is announced to the observers before it
+// happens as well, so that item models can keep their views' contract.
 #pragma once
 
 #include <cstddef>
@@ -17,13 +19,16 @@ struct Change {
   // How the list of tiles changed shape.
   enum class Rows : std::uint8_t {
     Unchanged,
-    Appended,  // one tile was added at index `row`
-    Removed,   // the tile at index `row` was taken out
+    Inserted,  // `count` tiles were put in at index `row`
+    Removed,   // `count` tiles were taken out from index `row`
+    Moved,     // the tile at index `row` was taken out and put back at index `to`
     Reset,     // the whole list was replaced
   };
 
   Rows rows = Rows::Unchanged;
   std::size_t row = 0;
+  std::size_t count = 0;
+  std::size_t to = 0;
   // Tiles [firstTile, lastTile] have new contents (or new positions).
   bool tilesChanged = false;
   std::size_t firstTile = 0;
@@ -39,15 +44,27 @@ struct Change {
   }
 };
 
+// Hears of the changes of a tile set. Both calls see the whole change; the
+// first comes while the set still holds what it held before.
+class TileSetObserver {
+ public:
+  virtual void TilesAboutToChange(const Change&) {}
+  virtual void TilesChanged(const Change& change) = 0;
+
+ protected:
+  ~TileSetObserver() = default;
+};
+
 class TileSet {
  public:
   // The tile count is an unsigned 16-bit number in the files.
   static constexpr std::size_t kMaxTiles = 65535;
 
-  using Observer = std::function<void(const Change&)>;
-
   // The start-up state: one blank tile, selected, colour 0, saved.
   TileSet();
+  // A copy holds the same tiles but none of the observers.
+  TileSet(const TileSet& other);
+  TileSet& operator=(const TileSet& other);
 
   std::size_t Count() const { return tiles_.size(); }
   std::size_t Current() const { return current_; }
@@ -57,18 +74,30 @@ class TileSet {
   const Tile& CurrentTileData() const { return tiles_[current_]; }
   const std::vector<Tile>& Tiles() const { return tiles_; }
 
-  // Receives every change after it has happened.
-  void SetObserver(Observer observer) { observer_ = std::move(observer); }
+  // Observers hear of every change in the order they were added. One may be
+  // removed while it is being told of a change.
+  void AddObserver(TileSetObserver* observer);
+  void RemoveObserver(TileSetObserver* observer);
 
   // Appends a blank tile and selects it. Refused on a full set.
   Change AddTile();
+  // Puts tiles in before index `at` (at == Count() appends) and selects the
+  // first of them. Refused, changing nothing, when the set would grow past
+  // kMaxTiles; nothing happens for none or for an index past the end.
+  Change InsertTiles(std::size_t at, const std::vector<Tile>& tiles);
+  // Takes out `count` tiles from index `at`; the tile now at `at` (or the new
+  // last one) is selected. Never empties the set: nothing happens then.
+  Change RemoveTiles(std::size_t at, std::size_t count);
+  // Takes the tile at `from` out and puts it back at index `to`; the tiles
+  // in between shift by one and the moved tile is selected.
+  Change MoveTile(std::size_t from, std::size_t to);
   // Exchanges the contents of tiles a and b; the selection stays.
   Change SwapTiles(std::size_t a, std::size_t b);
   // Sets one pixel. Does nothing unless the tile, position and colour are in
   // range; otherwise the document is unsaved afterwards, even when the pixel
   // already had that colour.
   Change SetTilePixel(std::size_t tile, int x, int y, int color);
-  // Overwrites one tile (a paste).
+  // Overwrites one tile.
   Change SetTile(std::size_t index, const Tile& tile);
   // Moves the selected tile one place up or down; the selection travels with it.
   Change MoveUp();
@@ -83,21 +112,41 @@ class TileSet {
   // Installs tiles read from a file: first tile selected, saved. An empty
   // vector or one longer than kMaxTiles is ignored.
   Change Load(std::vector<Tile> tiles);
-  // Records that the document was written out.
+  // Records that the document was written out, or that it differs from
+  // what was written.
   Change MarkSaved();
+  Change MarkUnsaved();
   // The drawing colour is not part of the saved state.
   void SetCurrentColor(ColorIndex color) { currentColor_ = static_cast<ColorIndex>(color & 3u); }
 
  private:
   Change Exchange(std::size_t a, std::size_t b);
+  void Announce(const Change& change);
   Change Finish(Change change);
-  void MarkUnsaved(Change& change);
 
   std::vector<Tile> tiles_;
   std::size_t current_ = 0;
   ColorIndex currentColor_ = 0;
   bool saved_ = true;
-  Observer observer_;
+  std::vector<TileSetObserver*> observers_;
+  int notifying_ = 0;
+};
+
+// An observer made of functions, registered for as long as it lives.
+class ChangeListener final : public TileSetObserver {
+ public:
+  using Function = std::function<void(const Change&)>;
+  ChangeListener(TileSet& set, Function after, Function before = {});
+  ~ChangeListener();
+  ChangeListener(const ChangeListener&) = delete;
+  ChangeListener& operator=(const ChangeListener&) = delete;
+
+  void TilesAboutToChange(const Change& change) override;
+  void TilesChanged(const Change& change) override;
+
+ private:
+  TileSet& set_;
+  Function after_, before_;
 };
 
 }  // namespace kestrova

@@ -23,7 +23,8 @@ class DrawBoxWidget : public QWidget {
   explicit DrawBoxWidget(QWidget* parent);
 
   std::function<void(QPainter&)> onPaint;
-  std::function<void(Qt::MouseButton, QPoint)> onMouseDown, onMouseUp;
+  std::function<void(Qt::MouseButton, QPoint, Qt::KeyboardModifiers)> onMouseDown;
+  std::function<void(Qt::MouseButton, QPoint)> onMouseUp;
   std::function<void(QPoint)> onMouseMove;
 
  protected:
@@ -60,12 +61,14 @@ class SelectionFrame : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 };
 
-// One row per tile. The row count is the model's own and follows the
-// document only through Apply, so views always see a consistent model.
-class TileListModel : public QAbstractListModel {
+// One row per tile. It hears of the document's changes itself: a change of
+// the list's shape is begun before the document changes and ended after,
+// so views always see a consistent model. It must not outlive the document.
+class TileListModel : public QAbstractListModel, public TileSetObserver {
   Q_OBJECT
  public:
-  TileListModel(const TileSet& tiles, QObject* parent);
+  TileListModel(TileSet& tiles, QObject* parent);
+  ~TileListModel() override;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   // The list view asks for every row's index when it lays out its rows; this
@@ -74,12 +77,20 @@ class TileListModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
   const Tile& TileAt(int row) const { return tiles_.TileAt(static_cast<std::size_t>(row)); }
-  void Apply(const Change& change);
-  void RefreshRow(std::size_t row);
+  void TilesAboutToChange(const Change& change) override;
+  void TilesChanged(const Change& change) override;
+  // While held, new contents of tiles are not shown; releasing shows them
+  // all at once (a stroke repaints its entry once, when it ends).
+  void HoldContentUpdates(bool hold);
 
  private:
-  const TileSet& tiles_;
+  void ContentChanged(std::size_t first, std::size_t last);
+
+  TileSet& tiles_;
   int rows_;
+  bool holding_ = false;
+  bool pending_ = false;
+  std::size_t pendingFirst_ = 0, pendingLast_ = 0;
 };
 
 // Draws an entry: the fill, the tile at its own size and "Tile N".

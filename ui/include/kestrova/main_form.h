@@ -8,9 +8,11 @@
 #include <QMainWindow>
 #include <QString>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "kestrova/controls.h"
+#include "kestrova/edit_history.h"
 #include "kestrova/file_format.h"
 #include "kestrova/tile_set.h"
 
@@ -24,9 +26,12 @@ class QPushButton;
 class QTimer;
 
 namespace kestrova {
+class PreviewWindow;
+}
+
+namespace kestrova {
 
 inline constexpr char kAppTitle[] = "Kestrova";
-inline constexpr char kVersionText[] = "Kestrova version 1.00";
 
 // The icon of the application itself.
 QIcon ApplicationIcon();
@@ -40,9 +45,12 @@ class TMainForm : public QMainWindow {
 
   // Document state.
   const TileSet& Document() const { return tiles_; }
+  const EditHistory& History() const { return history_; }
   const QString& DocumentPath() const { return documentPath_; }
   FileFormat DocumentFormat() const { return documentFormat_; }
   QString VariableName() const;
+  // Whether there is work that was not saved: tiles or the variable name.
+  bool IsModified() const;
   bool Drawing() const { return drawing_; }
   int IconFrame() const { return iconFrame_; }
   const QString& TileClipboardFormat() const { return tileClipboardFormat_; }
@@ -65,12 +73,14 @@ class TMainForm : public QMainWindow {
   QLabel* VarNameLabel = nullptr;
   VarNameEditBox* VarNameEdit = nullptr;
   QTimer* IconTimer = nullptr;
+  PreviewWindow* Preview = nullptr;  // made when first shown
   QFileDialog* OpenDialog = nullptr;
   QFileDialog* SaveDialog = nullptr;
 
   // Menus.
   QMenu* FileMenu = nullptr;
   QMenu* EditMenu = nullptr;
+  QMenu* TileMenu = nullptr;
   QMenu* ViewMenu = nullptr;
   QMenu* HelpMenu = nullptr;
   QAction* NewMenu = nullptr;
@@ -78,10 +88,28 @@ class TMainForm : public QMainWindow {
   QAction* SaveMenu = nullptr;
   QAction* SaveAsMenu = nullptr;
   QAction* ExitMenu = nullptr;
+  QAction* UndoMenu = nullptr;
+  QAction* RedoMenu = nullptr;
   QAction* CopyMenu = nullptr;
   QAction* PasteMenu = nullptr;
   QAction* PasteAsNewMenu = nullptr;
+  QAction* FlipHorizontalMenu = nullptr;
+  QAction* FlipVerticalMenu = nullptr;
+  QAction* RotateClockwiseMenu = nullptr;
+  QAction* RotateCounterClockwiseMenu = nullptr;
+  QAction* ShiftLeftMenu = nullptr;
+  QAction* ShiftRightMenu = nullptr;
+  QAction* ShiftUpMenu = nullptr;
+  QAction* ShiftDownMenu = nullptr;
+  QAction* InvertMenu = nullptr;
+  QAction* ClearMenu = nullptr;
+  QAction* FillMenu = nullptr;
+  QAction* InsertBlankMenu = nullptr;
+  QAction* DuplicateMenu = nullptr;
   QAction* ShowGridMenu = nullptr;
+  QAction* PreviewMenu = nullptr;
+  // The keys 1 to 4 choose the drawing colours.
+  QAction* ColorKeys[4] = {};
   QAction* AboutMenu = nullptr;
 
   // Shows a failure that a command did not handle: its description with a
@@ -103,7 +131,10 @@ class TMainForm : public QMainWindow {
 
  public slots:
   void DrawBoxPaint(QPainter& painter);
-  void DrawBoxMouseDown(Qt::MouseButton button, QPoint position);
+  // A left press paints (with Shift: fills the region); a right press picks
+  // the colour under the pointer.
+  void DrawBoxMouseDown(Qt::MouseButton button, QPoint position,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void DrawBoxMouseMove(QPoint position);
   void DrawBoxMouseUp(Qt::MouseButton button, QPoint position);
   void Color1PanelClick() { SelectColor(0); }
@@ -115,6 +146,8 @@ class TMainForm : public QMainWindow {
   void RemoveTileButtonClick();
   void MoveTileUpButtonClick();
   void MoveTileDownButtonClick();
+  // A tile dragged in the list to another place.
+  void TileListMove(int from, int to);
   void VarNameEditExit(Qt::FocusReason reason);
 
   void NewMenuClick();
@@ -124,6 +157,23 @@ class TMainForm : public QMainWindow {
   bool SaveAsMenuClick();
   void ExitMenuClick();
   void EditMenuClick();
+  void UndoMenuClick();
+  void RedoMenuClick();
+  // The tile tools, on the selected tile.
+  void FlipHorizontalMenuClick();
+  void FlipVerticalMenuClick();
+  void RotateClockwiseMenuClick();
+  void RotateCounterClockwiseMenuClick();
+  void ShiftLeftMenuClick();
+  void ShiftRightMenuClick();
+  void ShiftUpMenuClick();
+  void ShiftDownMenuClick();
+  void InvertMenuClick();
+  void ClearMenuClick();
+  void FillMenuClick();
+  void InsertBlankMenuClick();
+  void DuplicateMenuClick();
+  void PreviewMenuClick();
   void CopyMenuClick();
   void PasteMenuClick();
   void PasteAsNewMenuClick();
@@ -148,26 +198,46 @@ class TMainForm : public QMainWindow {
   void createActions();
   void createMenus();
   void createDialogs();
-  // An action of the window whose command runs through Run.
+  // Runs a command of the window through Run, ending any stroke first.
+  template <typename Handler>
+  void Command(Handler handler);
+  // An action of the window whose command runs through Command.
   template <typename Handler>
   QAction* MakeAction(const QString& text, const QKeySequence& shortcut, Handler handler);
 
   void DocumentChanged(const Change& change);
   void SyncListSelection();
-  void PaintAt(QPoint position);
+  void PaintCell(QPoint cell);
+  void PaintTo(QPoint position);
   void SelectColor(ColorIndex color);
+  // Ends a stroke in progress, recording it as one step; commands that
+  // change the document run it first.
+  void EndStroke();
+  // Replaces the selected tile by what a tool makes of it, as one step.
+  void ApplyToSelected(const char* label, Tile (*tool)(const Tile&));
+  // Puts tiles in right after the selected one, or says why a full set
+  // takes no more.
+  bool InsertAfterSelected(const char* label, const Tile& tile);
+  void UpdateHistoryActions();
   // Appends a blank tile, or says why a full set takes no more.
   bool AddTileOrRefuse();
   void ShowWarning(const QString& text);
   // Offers to save unsaved work; false when the command must be abandoned.
   bool MaybeSave();
   void ShowNameError();
+  // Says that an empty name cannot be saved; true when it was empty.
+  bool RefuseEmptyName();
 
   TileSet tiles_;
+  EditHistory history_{tiles_};
   QString documentPath_;
+  QString savedName_;  // the variable name as last saved, opened or started
   FileFormat documentFormat_ = FileFormat::TileFile;
   bool drawing_ = false;
-  bool strokeChangedTile_ = false;
+  QPoint lastCell_;
+  std::size_t strokeTile_ = 0;
+  Tile strokeBefore_{};
+  std::unique_ptr<ChangeListener> documentListener_;
   bool syncingList_ = false;
   bool nameErrorPending_ = false;
   int iconFrame_ = 0;

@@ -1,0 +1,186 @@
+#include "kestrova/edit_history.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kestrova {
+
+EditHistory::EditHistory(TileSet& tiles, std::size_t budget) : tiles_(tiles), budget_(budget) {}
+
+std::size_t EditHistory::SizeOf(const Step& step) {
+  return sizeof(Step) + step.tiles.capacity() * sizeof(Tile);
+}
+
+void EditHistory::Push(Step step) {
+  // A new step drops what could have been redone.
+  while (steps_.size() > done_) {
+    memory_ -= SizeOf(steps_.back());
+    steps_.pop_back();
+  }
+  if (saved_ && *saved_ > done_) saved_.reset();
+  step.tiles.shrink_to_fit();
+  memory_ += SizeOf(step);
+  steps_.push_back(std::move(step));
+  ++done_;
+  // The oldest steps go first; the newest always stays.
+  while (memory_ > budget_ && steps_.size() > 1) {
+    memory_ -= SizeOf(steps_.front());
+    steps_.pop_front();
+    --done_;
+    if (saved_) {
+      if (*saved_ == 0) {
+        saved_.reset();
+      } else {
+        --*saved_;
+      }
+    }
+  }
+  Changed();
+}
+
+void EditHistory::FollowSaved() {
+  if (saved_ && *saved_ == done_) {
+    tiles_.MarkSaved();
+  } else {
+    tiles_.MarkUnsaved();
+  }
+  Changed();
+}
+
+void EditHistory::Changed() {
+  if (onChange_) onChange_();
+}
+
+Change EditHistory::SetTile(const char* label, std::size_t index, const Tile& tile) {
+  if (index >= tiles_.Count()) return {};
+  const Tile before = tiles_.TileAt(index);
+  if (before == tile) return {};
+  const Change change = tiles_.SetTile(index, tile);
+  RecordSetTile(label, index, before, tile);
+  return change;
+}
+
+void EditHistory::RecordSetTile(const char* label, std::size_t index, const Tile& before,
+                                const Tile& after) {
+  if (before == after) return;
+  Step step;
+  step.kind = Step::Kind::SetTile;
+  step.label = label;
+  step.at = index;
+  step.before = before;
+  step.after = after;
+  Push(std::move(step));
+}
+
+Change EditHistory::InsertTiles(const char* label, std::size_t at, const std::vector<Tile>& tiles) {
+  const std::size_t selected = tiles_.Current();
+  const Change change = tiles_.InsertTiles(at, tiles);
+  if (change.rows != Change::Rows::Inserted) return change;
+  Step step;
+  step.kind = Step::Kind::Insert;
+  step.label = label;
+  step.at = at;
+  step.selected = selected;
+  step.tiles = tiles;
+  Push(std::move(step));
+  return change;
+}
+
+Change EditHistory::RemoveTiles(const char* label, std::size_t at, std::size_t count) {
+  if (at >= tiles_.Count() || count > tiles_.Count() - at) return {};
+  std::vector<Tile> removed(tiles_.Tiles().begin() + static_cast<std::ptrdiff_t>(at),
+                            tiles_.Tiles().begin() + static_cast<std::ptrdiff_t>(at + count));
+  const Change change = tiles_.RemoveTiles(at, count);
+  if (change.rows != Change::Rows::Removed) return change;
+  Step step;
+  step.kind = Step::Kind::Remove;
+  step.label = label;
+  step.at = at;
+  step.tiles = std::move(removed);
+  Push(std::move(step));
+  return change;
+}
+
+Change EditHistory::MoveTile(const char* label, std::size_t from, std::size_t to) {
+  if (from == to) return tiles_.Select(to);
+  const Change change = tiles_.MoveTile(from, to);
+  if (change.rows != Change::Rows::Moved) return change;
+  Step step;
+  step.kind = Step::Kind::Move;
+  step.label = label;
+  step.at = from;
+  step.to = to;
+  Push(std::move(step));
+  return change;
+}
+
+std::string EditHistory::UndoLabel() const {
+  return CanUndo() ? steps_[done_ - 1].label : std::string();
+}
+
+std::string EditHistory::RedoLabel() const {
+  return CanRedo() ? steps_[done_].label : std::string();
+}
+
+Change EditHistory::Undo() {
+  if (!CanUndo()) return {};
+  const Step& step = steps_[--done_];
+  Change change;
+  switch (step.kind) {
+    case Step::Kind::SetTile:
+      change = tiles_.SetTile(step.at, step.before);
+      tiles_.Select(step.at);
+      break;
+    case Step::Kind::Insert:
+      change = tiles_.RemoveTiles(step.at, step.tiles.size());
+      tiles_.Select(step.selected);
+      break;
+    case Step::Kind::Remove:
+      change = tiles_.InsertTiles(step.at, step.tiles);
+      break;
+    case Step::Kind::Move:
+      change = tiles_.MoveTile(step.to, step.at);
+      break;
+  }
+  FollowSaved();
+  return change;
+}
+
+Change EditHistory::Redo() {
+  if (!CanRedo()) return {};
+  const Step& step = steps_[done_++];
+  Change change;
+  switch (step.kind) {
+    case Step::Kind::SetTile:
+      change = tiles_.SetTile(step.at, step.after);
+      tiles_.Select(step.at);
+      break;
+    case Step::Kind::Insert:
+      change = tiles_.InsertTiles(step.at, step.tiles);
+      break;
+    case Step::Kind::Remove:
+      change = tiles_.RemoveTiles(step.at, step.tiles.size());
+      break;
+    case Step::Kind::Move:
+      change = tiles_.MoveTile(step.at, step.to);
+      break;
+  }
+  FollowSaved();
+  return change;
+}
+
+void EditHistory::Clear() {
+  steps_.clear();
+  done_ = 0;
+  saved_ = 0;
+  memory_ = 0;
+  Changed();
+}
+
+void EditHistory::MarkSaved() {
+  saved_ = done_;
+  tiles_.MarkSaved();
+  Changed();
+}
+
+}  // namespace kestrova

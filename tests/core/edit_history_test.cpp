@@ -1,0 +1,241 @@
+#include "kestrova/edit_history.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kestrova/tile.h"
+#include "kestrova/tile_set.h"
+
+namespace kestrova {
+namespace {
+
+Tile Marked(std::uint8_t mark) {
+  Tile tile{};
+  tile[0] = mark;
+  tile[63] = mark;
+  return tile;
+}
+
+std::vector<std::uint8_t> Marks(const TileSet& set) {
+  std::vector<std::uint8_t> marks;
+  for (const Tile& tile : set.Tiles()) marks.push_back(tile[0]);
+  return marks;
+}
+
+class EditHistoryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    set.Load({Marked('A'), Marked('B'), Marked('C'), Marked('D')});
+    set.Select(1);
+  }
+  TileSet set;
+  EditHistory history{set};
+};
+
+// Every kind of step is taken back exactly and done again exactly, with the
+// tile it changed selected.
+TEST_F(EditHistoryTest, EveryKindOfStepUndoesAndRedoes) {
+  struct Case {
+    const char* label;
+    std::function<void(EditHistory&)> step;
+    std::vector<std::uint8_t> after;
+    std::size_t selectedAfter;
+    std::size_t selectedUndone;
+  };
+  const Case cases[] = {
+      {"Paste",
+       [](EditHistory& h) { h.SetTile("Paste", 2, Marked('X')); },
+       {'A', 'B', 'X', 'D'},
+       1,
+       2},
+      {"Insert Blank Tile",
+       [](EditHistory& h) { h.InsertTiles("Insert Blank Tile", 2, {Tile{}}); },
+       {'A', 'B', 0, 'C', 'D'},
+       2,
+       1},
+      {"Import",
+       [](EditHistory& h) {
+         h.InsertTiles("Import", 4, {Marked('X'), Marked('Y')});
+       },
+       {'A', 'B', 'C', 'D', 'X', 'Y'},
+       4,
+       1},
+      {"Remove Tile",
+       [](EditHistory& h) { h.RemoveTiles("Remove Tile", 1, 1); },
+       {'A', 'C', 'D'},
+       1,
+       1},
+      {"Remove Last",
+       [](EditHistory& h) { h.RemoveTiles("Remove Last", 3, 1); },
+       {'A', 'B', 'C'},
+       2,
+       3},
+      {"Move Down",
+       [](EditHistory& h) { h.MoveTile("Move Down", 0, 3); },
+       {'B', 'C', 'D', 'A'},
+       3,
+       0},
+      {"Move Up", [](EditHistory& h) { h.MoveTile("Move Up", 3, 1); }, {'A', 'D', 'B', 'C'}, 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    history.Clear();
+    const std::vector<Tile> before = set.Tiles();
+    c.step(history);
+    EXPECT_EQ(Marks(set), c.after);
+    EXPECT_EQ(set.Current(), c.selectedAfter);
+    ASSERT_TRUE(history.CanUndo());
+    EXPECT_EQ(history.UndoLabel(), c.label);
+    EXPECT_FALSE(history.CanRedo());
+    const std::vector<Tile> after = set.Tiles();
+
+    history.Undo();
+    EXPECT_EQ(set.Tiles(), before);
+    EXPECT_EQ(set.Current(), c.selectedUndone);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_EQ(history.RedoLabel(), c.label);
+    EXPECT_TRUE(set.Saved());
+
+    history.Redo();
+    EXPECT_EQ(set.Tiles(), after);
+    EXPECT_FALSE(history.CanRedo());
+    EXPECT_FALSE(set.Saved());
+  }
+}
+
+TEST_F(EditHistoryTest, RecordedStrokeRestoresTheTileBeforeIt) {
+  const Tile before = set.TileAt(2);
+  set.SetTilePixel(2, 5, 5, 3);
+  set.SetTilePixel(2, 6, 5, 3);
+  const Tile after = set.TileAt(2);
+  history.RecordSetTile("Paint", 2, before, after);
+  set.Select(0);
+  history.Undo();
+  EXPECT_EQ(set.TileAt(2), before);
+  EXPECT_EQ(set.Current(), 2u);
+  EXPECT_TRUE(set.Saved());
+  history.Redo();
+  EXPECT_EQ(set.TileAt(2), after);
+  EXPECT_FALSE(set.Saved());
+}
+
+TEST_F(EditHistoryTest, StepsThatChangeNothingAreNotRecorded) {
+  history.SetTile("Paste", 1, Marked('B'));
+  history.RecordSetTile("Paint", 1, Marked('B'), Marked('B'));
+  history.MoveTile("Move", 2, 2);
+  history.RemoveTiles("Remove", 4, 1);
+  history.InsertTiles("Insert", 0, {});
+  TileSet one;
+  EditHistory single(one);
+  single.RemoveTiles("Remove", 0, 1);  // the last tile stays
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_FALSE(single.CanUndo());
+  EXPECT_TRUE(set.Saved());
+}
+
+TEST_F(EditHistoryTest, ANewStepDropsWhatCouldHaveBeenRedone) {
+  history.SetTile("One", 0, Marked('1'));
+  history.SetTile("Two", 0, Marked('2'));
+  history.Undo();
+  EXPECT_TRUE(history.CanRedo());
+  history.SetTile("Three", 1, Marked('3'));
+  EXPECT_FALSE(history.CanRedo());
+  EXPECT_EQ(history.UndoLabel(), "Three");
+  history.Undo();
+  EXPECT_EQ(history.UndoLabel(), "One");
+  EXPECT_EQ(Marks(set), (std::vector<std::uint8_t>{'1', 'B', 'C', 'D'}));
+}
+
+TEST_F(EditHistoryTest, SavedStateFollowsTheHistory) {
+  history.SetTile("One", 0, Marked('1'));
+  history.SetTile("Two", 0, Marked('2'));
+  history.MarkSaved();
+  EXPECT_TRUE(set.Saved());
+  history.Undo();
+  EXPECT_FALSE(set.Saved());
+  history.Undo();
+  EXPECT_FALSE(set.Saved());
+  history.Redo();
+  history.Redo();
+  EXPECT_TRUE(set.Saved());  // back at the saved step
+
+  // A new step after undoing past the saved one drops it: only a save makes
+  // the document saved again.
+  history.Undo();
+  history.SetTile("Other", 1, Marked('O'));
+  history.Undo();
+  EXPECT_FALSE(set.Saved());
+  history.Redo();
+  EXPECT_FALSE(set.Saved());
+  history.MarkSaved();
+  EXPECT_TRUE(set.Saved());
+
+  // Clearing (New, Open) starts afresh: the document as it is is saved.
+  history.SetTile("Again", 2, Marked('G'));
+  history.Clear();
+  set.MarkSaved();
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_FALSE(history.CanRedo());
+  history.SetTile("Fresh", 2, Marked('F'));
+  history.Undo();
+  EXPECT_TRUE(set.Saved());
+}
+
+TEST(EditHistory, AMillionStrokesStayWithinTheBudget) {
+  TileSet set;
+  constexpr std::size_t kBudget = 1u << 20;
+  EditHistory history(set, kBudget);
+  Tile tile{};
+  for (int i = 0; i < 1000000; ++i) {
+    const Tile before = tile;
+    tile[static_cast<std::size_t>(i % 64)] ^= static_cast<std::uint8_t>(1 + i % 255);
+    history.RecordSetTile("Paint", 0, before, tile);
+    ASSERT_LE(history.MemoryUsed(), kBudget) << "after stroke " << i;
+  }
+  // The newest steps are kept, as many as the budget holds, and undo works
+  // through all of them.
+  const std::size_t kept = history.Steps();
+  EXPECT_GT(kept, 1000u);
+  std::size_t undone = 0;
+  while (history.CanUndo()) {
+    history.Undo();
+    ++undone;
+  }
+  EXPECT_EQ(undone, kept);
+  // The saved state (the start) is gone from the history: the document
+  // stays unsaved.
+  EXPECT_FALSE(set.Saved());
+
+  // The default budget holds a million strokes' worth no more than 32 MiB.
+  TileSet other;
+  EditHistory large(other);
+  EXPECT_EQ(large.Budget(), 32u << 20);
+  Tile t{};
+  for (int i = 0; i < 1000000; ++i) {
+    const Tile before = t;
+    t[static_cast<std::size_t>(i % 64)] ^= 1;
+    large.RecordSetTile("Paint", 0, before, t);
+  }
+  EXPECT_LE(large.MemoryUsed(), large.Budget());
+}
+
+TEST(EditHistory, LargeStepsCountTheirTiles) {
+  TileSet set;
+  EditHistory history(set, 1u << 20);
+  // An import of 10,000 tiles is 640,000 bytes; a second one pushes the
+  // first out, but the newest step always stays.
+  history.InsertTiles("Import", 1, std::vector<Tile>(10000, Marked('I')));
+  EXPECT_GE(history.MemoryUsed(), 640000u);
+  history.InsertTiles("Import", 1, std::vector<Tile>(10000, Marked('J')));
+  EXPECT_EQ(history.Steps(), 1u);
+  EXPECT_LE(history.MemoryUsed(), history.Budget());
+  history.Undo();
+  EXPECT_EQ(set.Count(), 10001u);
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,403 @@
+// The edit history and the tile tools on the real window: Undo and Redo, the
+// Tile menu, the colour keys, picking and filling on the grid, and the
+// preview window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrova/main_form.h"
+#include "kestrova/preview_window.h"
+#include "kestrova/render.h"
+#include "kestrova/transforms.h"
+#include "ui_test_support.h"
+
+namespace kestrova {
+namespace {
+
+// A tile with no symmetry: every transform changes it.
+Tile Lopsided() {
+  Tile tile{};
+  SetPixel(tile, 0, 0, 3);
+  SetPixel(tile, 1, 0, 1);
+  SetPixel(tile, 5, 2, 2);
+  SetPixel(tile, 15, 9, 1);
+  return tile;
+}
+
+class EditToolsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TMainForm>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  void TearDown() override {
+    if (form->IsModified()) {
+      answers.AnswerBox(QMessageBox::No);
+      form->close();
+    }
+    form.reset();
+    answers.ExpectAllAnswered();
+  }
+
+  QPoint CellCenter(int x, int y) { return QPoint(8 * x + 4, 8 * y + 4); }
+  void Key(QKeySequence keys, QWidget* target = nullptr) {
+    if (QApplication::activeWindow() != form.get()) form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keySequence(target ? target : form->TileList, keys);
+  }
+  void Stroke(const std::vector<std::pair<int, int>>& cells) {
+    QTest::mousePress(form->DrawBox, Qt::LeftButton, {},
+                      CellCenter(cells[0].first, cells[0].second));
+    for (auto [x, y] : cells) QTest::mouseMove(form->DrawBox, CellCenter(x, y));
+    QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {},
+                        CellCenter(cells.back().first, cells.back().second));
+  }
+  // Puts the lopsided tile in as the selected tile, as one step.
+  void PutLopsided() {
+    form->Color4PanelClick();
+    Stroke({{0, 0}});
+    form->Color2PanelClick();
+    Stroke({{1, 0}});
+    form->Color3PanelClick();
+    Stroke({{5, 2}});
+    form->Color2PanelClick();
+    Stroke({{15, 9}});
+    ASSERT_EQ(form->Document().CurrentTileData(), Lopsided());
+  }
+  std::vector<QString> MenuTexts(QMenu* menu) {
+    std::vector<QString> texts;
+    for (QAction* action : menu->actions()) {
+      texts.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return texts;
+  }
+
+  test::ModalAnswers answers;
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
+  std::vector<QString> bar;
+  for (QAction* action : form->menuBar()->actions()) bar.push_back(action->text());
+  EXPECT_EQ(bar, (std::vector<QString>{"&File", "&Edit", "&Tile", "&View", "&Help"}));
+  EXPECT_EQ(MenuTexts(form->EditMenu),
+            (std::vector<QString>{"&Undo", "&Redo", "-", "&Copy Selected",
+                                  "&Paste into Selected Tile", "P&aste as New Tile"}));
+  EXPECT_EQ(
+      MenuTexts(form->TileMenu),
+      (std::vector<QString>{"Flip &Horizontal", "Flip &Vertical", "Rotate &Clockwise",
+                            "Rotate C&ounter-clockwise", "Shift &Left", "Shift &Right", "Shift &Up",
+                            "Shift &Down", "&Invert", "Cl&ear", "&Fill with Drawing Colour", "-",
+                            "Insert &Blank Tile", "Du&plicate Tile"}));
+  EXPECT_EQ(MenuTexts(form->ViewMenu), (std::vector<QString>{"&Show Grid", "&Preview"}));
+  EXPECT_TRUE(form->PreviewMenu->isCheckable());
+  EXPECT_FALSE(form->PreviewMenu->isChecked());
+  EXPECT_EQ(form->UndoMenu->shortcut(), QKeySequence("Ctrl+Z"));
+  EXPECT_EQ(form->RedoMenu->shortcuts(),
+            (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+  EXPECT_EQ(form->DuplicateMenu->shortcut(), QKeySequence("Ctrl+D"));
+  EXPECT_EQ(form->RotateClockwiseMenu->shortcut(), QKeySequence("Ctrl+R"));
+  EXPECT_EQ(form->RotateCounterClockwiseMenu->shortcut(), QKeySequence("Ctrl+Shift+R"));
+  EXPECT_EQ(form->InvertMenu->shortcut(), QKeySequence("Ctrl+I"));
+
+  // No two commands share a key.
+  std::vector<QKeySequence> keys;
+  QList<QAction*> actions = form->actions();
+  for (QMenu* menu :
+       {form->FileMenu, form->EditMenu, form->TileMenu, form->ViewMenu, form->HelpMenu}) {
+    for (QAction* action : menu->actions()) {
+      if (!actions.contains(action)) actions << action;
+    }
+  }
+  for (QAction* action : actions) {
+    for (const QKeySequence& key : action->shortcuts()) {
+      EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << key.toString().toStdString();
+      keys.push_back(key);
+    }
+  }
+}
+
+TEST_F(EditToolsTest, AStrokeIsOneStepAndTheItemsNameIt) {
+  EXPECT_FALSE(form->UndoMenu->isEnabled());
+  EXPECT_FALSE(form->RedoMenu->isEnabled());
+  form->Color4PanelClick();
+  Stroke({{1, 1}, {2, 1}, {3, 1}, {3, 2}});
+  const Tile painted = form->Document().TileAt(0);
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Paint");
+  EXPECT_TRUE(form->UndoMenu->isEnabled());
+
+  Key(QKeySequence("Ctrl+Z"));
+  EXPECT_EQ(form->Document().TileAt(0), Tile{});
+  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_FALSE(form->UndoMenu->isEnabled());
+  EXPECT_EQ(form->RedoMenu->text(), "&Redo Paint");
+  EXPECT_EQ(form->DrawBox->grab().toImage().convertToFormat(QImage::Format_RGB32),
+            DrawBoxPicture(Tile{}, true));
+
+  for (const char* redo : {"Ctrl+Y", "Ctrl+Shift+Z"}) {
+    SCOPED_TRACE(redo);
+    Key(QKeySequence(redo));
+    EXPECT_EQ(form->Document().TileAt(0), painted);
+    EXPECT_FALSE(form->Document().Saved());
+    Key(QKeySequence("Ctrl+Z"));
+  }
+
+  // A stroke that changes no pixel is no step, but still unsaved work.
+  form->Color1PanelClick();
+  Stroke({{9, 9}, {9, 10}});
+  EXPECT_FALSE(form->UndoMenu->isEnabled());
+  EXPECT_EQ(form->RedoMenu->text(), "&Redo Paint");
+  EXPECT_FALSE(form->Document().Saved());
+}
+
+TEST_F(EditToolsTest, UndoingBackToTheSavedStepMeansNothingToSave) {
+  form->Color4PanelClick();
+  Stroke({{0, 0}});
+  form->AddTileClick();
+  Stroke({{1, 1}});
+  form->RemoveTileButtonClick();
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Remove Tile");
+  for (int i = 0; i < 4; ++i) form->UndoMenu->trigger();
+  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_EQ(form->Document().Count(), 1u);
+  EXPECT_EQ(form->Document().TileAt(0), Tile{});
+  // Closing asks nothing.
+  EXPECT_TRUE(form->close());
+  form->show();
+  // Redoing everything comes back to the same tiles, unsaved.
+  for (int i = 0; i < 4; ++i) form->RedoMenu->trigger();
+  EXPECT_EQ(form->Document().Count(), 1u);
+  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_EQ(GetPixel(form->Document().TileAt(0), 0, 0), 3);
+}
+
+TEST_F(EditToolsTest, UndoSelectsTheTileTheStepChanged) {
+  form->AddTileClick();
+  form->AddTileClick();
+  form->TileListClick(1);
+  form->Color4PanelClick();
+  Stroke({{2, 2}});
+  const Tile painted = form->Document().TileAt(1);
+  form->RemoveTileButtonClick();
+  form->TileListClick(0);
+  form->UndoMenu->trigger();  // the remove: the tile is back and selected
+  EXPECT_EQ(form->Document().Count(), 3u);
+  EXPECT_EQ(form->Document().Current(), 1u);
+  EXPECT_EQ(form->TileList->currentIndex().row(), 1);
+  EXPECT_EQ(form->Document().TileAt(1), painted);
+  form->TileListClick(2);
+  form->UndoMenu->trigger();  // the stroke
+  EXPECT_EQ(form->Document().Current(), 1u);
+  EXPECT_EQ(form->Document().TileAt(1), Tile{});
+}
+
+TEST_F(EditToolsTest, EveryTileToolActsOnTheSelectedTileAsOneStep) {
+  struct Case {
+    QAction* TMainForm::*action;
+    QString key;
+    const char* label;
+    std::function<Tile(const Tile&)> expected;
+  };
+  const Case cases[] = {
+      {&TMainForm::FlipHorizontalMenu, "Shift+H", "Flip Horizontal", FlipHorizontal},
+      {&TMainForm::FlipVerticalMenu, "Shift+V", "Flip Vertical", FlipVertical},
+      {&TMainForm::RotateClockwiseMenu, "Ctrl+R", "Rotate Clockwise", RotateClockwise},
+      {&TMainForm::RotateCounterClockwiseMenu, "Ctrl+Shift+R", "Rotate Counter-clockwise",
+       RotateCounterClockwise},
+      {&TMainForm::ShiftLeftMenu, "Shift+Left", "Shift Left", ShiftLeft},
+      {&TMainForm::ShiftRightMenu, "Shift+Right", "Shift Right", ShiftRight},
+      {&TMainForm::ShiftUpMenu, "Shift+Up", "Shift Up", ShiftUp},
+      {&TMainForm::ShiftDownMenu, "Shift+Down", "Shift Down", ShiftDown},
+      {&TMainForm::InvertMenu, "Ctrl+I", "Invert", Invert},
+      {&TMainForm::ClearMenu, "Del", "Clear", [](const Tile&) { return Tile{}; }},
+      {&TMainForm::FillMenu, "Alt+Backspace", "Fill", [](const Tile&) { return Filled(2); }},
+  };
+  form->AddTileClick();
+  form->AddTileClick();
+  form->TileListClick(1);
+  PutLopsided();
+  form->Color3PanelClick();
+  const std::vector<Tile> before = form->Document().Tiles();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QAction* action = form.get()->*c.action;
+    EXPECT_EQ(action->shortcut(), QKeySequence(c.key));
+    for (bool byKey : {false, true}) {
+      if (byKey) {
+        Key(QKeySequence(c.key));
+      } else {
+        action->trigger();
+      }
+      std::vector<Tile> expected = before;
+      expected[1] = c.expected(before[1]);
+      EXPECT_EQ(form->Document().Tiles(), expected);
+      EXPECT_EQ(form->Document().Current(), 1u);
+      EXPECT_EQ(form->UndoMenu->text(), QString("&Undo ") + c.label);
+      form->UndoMenu->trigger();
+      EXPECT_EQ(form->Document().Tiles(), before);
+    }
+  }
+  // A tool that changes nothing records nothing.
+  form->TileListClick(0);
+  const QString undo = form->UndoMenu->text();
+  form->FlipHorizontalMenu->trigger();
+  form->ClearMenu->trigger();
+  EXPECT_EQ(form->UndoMenu->text(), undo);
+}
+
+TEST_F(EditToolsTest, InsertAndDuplicatePlaceTheTileAfterTheSelectedOne) {
+  form->AddTileClick();
+  form->TileListClick(0);
+  PutLopsided();
+  form->TileListClick(0);
+  Key(QKeySequence("Ctrl+D"));
+  ASSERT_EQ(form->Document().Count(), 3u);
+  EXPECT_EQ(form->Document().TileAt(1), Lopsided());
+  EXPECT_EQ(form->Document().Current(), 1u);
+  EXPECT_EQ(form->TileList->currentIndex().row(), 1);
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Duplicate Tile");
+  form->InsertBlankMenu->trigger();
+  ASSERT_EQ(form->Document().Count(), 4u);
+  EXPECT_EQ(form->Document().TileAt(1), Lopsided());
+  EXPECT_EQ(form->Document().TileAt(2), Tile{});
+  EXPECT_EQ(form->Document().TileAt(3), Tile{});
+  EXPECT_EQ(form->Document().Current(), 2u);
+  form->UndoMenu->trigger();
+  form->UndoMenu->trigger();
+  EXPECT_EQ(form->Document().Count(), 2u);
+  EXPECT_EQ(form->Document().Current(), 0u);
+}
+
+TEST_F(EditToolsTest, InsertAndDuplicateAreRefusedOnAFullSet) {
+  TileSet& document = const_cast<TileSet&>(form->Document());
+  document.Load(std::vector<Tile>(TileSet::kMaxTiles, Lopsided()));
+  for (QAction* action : {form->InsertBlankMenu, form->DuplicateMenu}) {
+    const auto box = answers.AnswerBox(QMessageBox::Ok);
+    action->trigger();
+    answers.ExpectAllAnswered();
+    EXPECT_EQ(box->text, "A tile set holds at most 65535 tiles.");
+    EXPECT_EQ(box->title, "Error");
+    EXPECT_EQ(form->Document().Count(), TileSet::kMaxTiles);
+    EXPECT_TRUE(form->Document().Saved());
+    EXPECT_FALSE(form->UndoMenu->isEnabled());
+  }
+}
+
+// The name box keeps its keys: it types, deletes and undoes its own typing.
+TEST_F(EditToolsTest, TheNameBoxKeepsItsKeys) {
+  form->Color4PanelClick();
+  Stroke({{3, 3}});
+  const Tile painted = form->Document().TileAt(0);
+  VarNameEditBox* box = form->VarNameEdit;
+  box->setFocus(Qt::OtherFocusReason);
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Backspace);
+  // As a keyboard sends them: Shift+H comes with the text "H".
+  QTest::sendKeyEvent(QTest::Click, box, Qt::Key_H, QStringLiteral("H"), Qt::ShiftModifier);
+  Key(QKeySequence("2"), box);
+  QTest::sendKeyEvent(QTest::Click, box, Qt::Key_V, QStringLiteral("V"), Qt::ShiftModifier);
+  EXPECT_EQ(form->VariableName(), "H2V");
+  Key(QKeySequence("Ctrl+Z"), box);  // undoes typing, not the stroke
+  EXPECT_NE(form->VariableName(), "H2V");
+  EXPECT_EQ(form->Document().TileAt(0), painted);
+  EXPECT_EQ(form->Document().CurrentColor(), 3);
+  Key(QKeySequence("Ctrl+Y"), box);
+  EXPECT_EQ(form->VariableName(), "H2V");
+  Key(QKeySequence("Home"), box);
+  Key(QKeySequence("Del"), box);
+  EXPECT_EQ(form->VariableName(), "2V");
+  EXPECT_EQ(form->Document().TileAt(0), painted);
+  // The Edit menu's item still undoes tiles.
+  form->UndoMenu->trigger();
+  EXPECT_EQ(form->Document().TileAt(0), Tile{});
+}
+
+TEST_F(EditToolsTest, ColourKeysPickingAndFilling) {
+  const QPoint swatches[] = {form->Color1Panel->pos(), form->Color2Panel->pos(),
+                             form->Color3Panel->pos(), form->Color4Panel->pos()};
+  for (int k : {3, 1, 0, 2}) {
+    Key(QKeySequence(QString::number(k + 1)));
+    EXPECT_EQ(form->Document().CurrentColor(), k);
+    EXPECT_EQ(form->Selection->pos(), swatches[k] - QPoint(1, 1));
+  }
+  // A closed box of black in a white tile.
+  form->Color4PanelClick();
+  Stroke({{2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}});
+  const Tile box = form->Document().TileAt(0);
+
+  // The right button picks the colour under it and paints nothing.
+  form->Color2PanelClick();
+  QTest::mouseClick(form->DrawBox, Qt::RightButton, {}, CellCenter(6, 4));
+  EXPECT_EQ(form->Document().CurrentColor(), 3);
+  EXPECT_EQ(form->Selection->pos(), swatches[3] - QPoint(1, 1));
+  QTest::mouseClick(form->DrawBox, Qt::RightButton, {}, CellCenter(4, 4));
+  EXPECT_EQ(form->Document().CurrentColor(), 0);
+  EXPECT_EQ(form->Document().TileAt(0), box);
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Paint");
+
+  // Shift + click fills the inside in one step; no stroke follows the mouse.
+  form->Color3PanelClick();
+  QTest::mousePress(form->DrawBox, Qt::LeftButton, Qt::ShiftModifier, CellCenter(4, 4));
+  EXPECT_FALSE(form->Drawing());
+  QTest::mouseMove(form->DrawBox, CellCenter(10, 10));
+  QTest::mouseRelease(form->DrawBox, Qt::LeftButton, Qt::ShiftModifier, CellCenter(10, 10));
+  EXPECT_EQ(form->Document().TileAt(0), FloodFill(box, 4, 4, 2));
+  EXPECT_EQ(GetPixel(form->Document().TileAt(0), 10, 10), 0);
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Fill");
+  form->UndoMenu->trigger();
+  EXPECT_EQ(form->Document().TileAt(0), box);
+}
+
+TEST_F(EditToolsTest, PreviewFollowsStrokesSelectionAndUndo) {
+  Key(QKeySequence("F3"));
+  ASSERT_TRUE(form->PreviewMenu->isChecked());
+  ASSERT_NE(form->Preview, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Preview));
+  const QColor background = form->Preview->palette().color(QPalette::Window);
+  const auto shown = [&] {
+    return form->Preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto expect = [&](const Tile& tile) {
+    const QImage wanted = PreviewPicture(tile, background).convertToFormat(QImage::Format_RGB32);
+    for (int i = 0; i < 200 && shown() != wanted; ++i) QTest::qWait(5);
+    EXPECT_EQ(shown(), wanted);
+  };
+  expect(Tile{});
+  // During a stroke, before the button comes up.
+  form->Color4PanelClick();
+  QTest::mousePress(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 0));
+  QTest::mouseMove(form->DrawBox, CellCenter(3, 0));
+  Tile painted{};
+  for (int x = 0; x < 4; ++x) SetPixel(painted, x, 0, 3);
+  expect(painted);
+  QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, CellCenter(3, 0));
+  form->AddTileClick();
+  expect(Tile{});
+  form->TileListClick(0);
+  expect(painted);
+  form->UndoMenu->trigger();  // the add
+  form->UndoMenu->trigger();  // the stroke
+  expect(Tile{});
+
+  // Closing the window unchecks the item; the item shows it again.
+  form->Preview->close();
+  EXPECT_FALSE(form->PreviewMenu->isChecked());
+  form->PreviewMenu->trigger();
+  EXPECT_TRUE(form->Preview->isVisible());
+  form->PreviewMenu->trigger();
+  EXPECT_FALSE(form->Preview->isVisible());
+}
+
+}  // namespace
+}  // namespace kestrova
