@@ -4,6 +4,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace kestrova {
 
@@ -69,11 +72,24 @@ namespace {
 void PaintRepeated(QImage& image, const QRect& area, const Tile& tile, int scale) {
   QRgb colors[4];
   for (ColorIndex i = 0; i < 4; ++i) colors[i] = PaletteColor(i).rgb();
-  for (int y = 0; y < area.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(area.top() + y)) + area.left();
-    const int ty = (y / scale) % kTileSide;
-    for (int x = 0; x < area.width(); ++x)
-      line[x] = colors[GetPixel(tile, (x / scale) % kTileSide, ty)];
+  // Each tile row is made once at its scale and copied to every place it
+  // shows in the area.
+  constexpr int kMaxScale = 8;
+  scale = std::clamp(scale, 1, kMaxScale);
+  const int span = kTileSide * scale;
+  std::array<QRgb, kTileSide * kMaxScale> row{};
+  for (int ty = 0; ty < kTileSide; ++ty) {
+    for (int x = 0; x < span; ++x)
+      row[static_cast<std::size_t>(x)] = colors[GetPixel(tile, x / scale, ty)];
+    for (int y = ty * scale; y < area.height(); y += span) {
+      for (int s = 0; s < scale && y + s < area.height(); ++s) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(area.top() + y + s)) + area.left();
+        for (int x = 0; x < area.width(); x += span) {
+          const int count = std::min(span, area.width() - x);
+          std::memcpy(line + x, row.data(), static_cast<std::size_t>(count) * sizeof(QRgb));
+        }
+      }
+    }
   }
 }
 

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -27,6 +26,7 @@
 #include "kestrova/render.h"
 #include "kestrova/tile_clipboard.h"
 #include "kestrova/tile_file.h"
+#include "kestrova/tile_list_view.h"
 #include "kestrova/transforms.h"
 #include "kestrova/version.h"
 
@@ -162,16 +162,18 @@ void TMainForm::createControls() {
   Selection->raise();
 
   TileListItems = new TileListModel(tiles_, this);
-  TileList = new QListView(client);
+  // Rows of one height, laid out from their number alone: changes of a
+  // large set cost only what is visible. Entries are dragged to reorder.
+  TileList = new TileListView(kListEntryHeight, client);
   TileList->setGeometry(200, 8, 185, 233);
   TileList->setModel(TileListItems);
   TileList->setItemDelegate(new TileListDelegate(TileList));
-  TileList->setUniformItemSizes(true);
   TileList->setSelectionMode(QAbstractItemView::SingleSelection);
   TileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   TileList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  TileList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  connect(TileList, &TileListView::tileMoveRequested, this,
+          [this](int from, int to) { Command([this, from, to] { TileListMove(from, to); }); });
   connect(TileList->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
             if (!syncingList_ && current.isValid()) {

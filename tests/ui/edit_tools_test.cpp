@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -357,6 +358,42 @@ TEST_F(EditToolsTest, ColourKeysPickingAndFilling) {
   EXPECT_EQ(form->UndoMenu->text(), "&Undo Fill");
   form->UndoMenu->trigger();
   EXPECT_EQ(form->Document().TileAt(0), box);
+}
+
+// A tile dragged in the list with the mouse lands where it is dropped, as
+// one step, and stays selected.
+TEST_F(EditToolsTest, DraggingAnEntryMovesTheTile) {
+  form->AddTileClick();
+  form->AddTileClick();
+  form->AddTileClick();
+  for (std::size_t i = 0; i < 4; ++i) {
+    form->TileListClick(static_cast<int>(i));
+    form->Color4PanelClick();
+    Stroke({{static_cast<int>(i), 0}});
+  }
+  const std::vector<Tile> before = form->Document().Tiles();
+  QWidget* viewport = form->TileList->viewport();
+  const auto centre = [&](int row) {
+    return form->TileList->visualRect(form->TileList->model()->index(row, 0)).center();
+  };
+  QTest::mousePress(viewport, Qt::LeftButton, {}, centre(0));
+  for (int step = 1; step <= 4; ++step) {
+    QTest::mouseMove(viewport, centre(0) + (centre(2) - centre(0)) * step / 4);
+  }
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(2));
+  const std::vector<Tile> moved = {before[1], before[2], before[0], before[3]};
+  EXPECT_EQ(form->Document().Tiles(), moved);
+  EXPECT_EQ(form->Document().Current(), 2u);
+  EXPECT_EQ(form->TileList->currentIndex().row(), 2);
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Move Tile");
+  form->UndoMenu->trigger();
+  EXPECT_EQ(form->Document().Tiles(), before);
+  EXPECT_EQ(form->Document().Current(), 0u);
+  // The buttons still move the selected tile one place.
+  form->MoveTileDownButton->click();
+  EXPECT_EQ(form->Document().Tiles(),
+            (std::vector<Tile>{before[1], before[0], before[2], before[3]}));
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Move Down");
 }
 
 TEST_F(EditToolsTest, PreviewFollowsStrokesSelectionAndUndo) {

@@ -14,13 +14,13 @@
 #include "kestrova/controls.h"
 #include "kestrova/edit_history.h"
 #include "kestrova/file_format.h"
+#include "kestrova/tile_list_view.h"
 #include "kestrova/tile_set.h"
 
 class QAction;
 class QFileDialog;
 class QFrame;
 class QLabel;
-class QListView;
 class QMenu;
 class QPushButton;
 class QTimer;
@@ -64,7 +64,7 @@ class TMainForm : public QMainWindow {
   SwatchPanel* Color3Panel = nullptr;
   SwatchPanel* Color4Panel = nullptr;
   SelectionFrame* Selection = nullptr;
-  QListView* TileList = nullptr;
+  TileListView* TileList = nullptr;
   TileListModel* TileListItems = nullptr;
   QPushButton* AddTileButton = nullptr;
   QPushButton* RemoveTileButton = nullptr;
