@@ -54,9 +54,13 @@ void BM_PaintStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintStep);
 
+// One step of a stroke in the window: the pixel set and the grid repainted,
+// and with arg 1 the open preview too.
 void BM_WindowPaintStep(benchmark::State& state) {
+  const bool preview = state.range(0) != 0;
   kestrova::TMainForm form;
   form.show();
+  if (preview) form.PreviewMenu->trigger();
   QApplication::processEvents();
   form.Color4PanelClick();
   form.DrawBoxMouseDown(Qt::LeftButton, QPoint(4, 4));
@@ -64,12 +68,14 @@ void BM_WindowPaintStep(benchmark::State& state) {
   for (auto _ : state) {
     form.DrawBoxMouseMove(QPoint(8 * (i % 16) + 4, 8 * ((i / 16) % 16) + 4));
     form.DrawBox->repaint();
+    if (preview) form.Preview->repaint();
     ++i;
   }
   form.DrawBoxMouseUp(Qt::LeftButton, QPoint(4, 4));
   form.hide();
+  while (form.History().CanUndo()) form.UndoMenuClick();  // leave with nothing to save
 }
-BENCHMARK(BM_WindowPaintStep);
+BENCHMARK(BM_WindowPaintStep)->Arg(0)->Arg(1);
 
 void BM_SelectLastOfLargeSet(benchmark::State& state) {
   QTemporaryDir dir;
@@ -138,28 +144,6 @@ void BM_PaintStepFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintStepFloor);
-
-// One step of a stroke in the window: the pixel set, the grid and the open
-// preview repainted.
-void BM_WindowPaintStepWithPreview(benchmark::State& state) {
-  kestrova::TMainForm form;
-  form.show();
-  form.PreviewMenu->trigger();
-  QApplication::processEvents();
-  form.Color4PanelClick();
-  form.DrawBoxMouseDown(Qt::LeftButton, QPoint(4, 4));
-  int i = 0;
-  for (auto _ : state) {
-    form.DrawBoxMouseMove(QPoint(8 * (i % 16) + 4, 8 * ((i / 16) % 16) + 4));
-    form.DrawBox->repaint();
-    form.Preview->repaint();
-    ++i;
-  }
-  form.DrawBoxMouseUp(Qt::LeftButton, QPoint(4, 4));
-  form.hide();
-  while (form.History().CanUndo()) form.UndoMenuClick();  // leave with nothing to save
-}
-BENCHMARK(BM_WindowPaintStepWithPreview);
 
 // Removing the first tile of a set of the given size, the list and the grid
 // repainted; then (arg 1) undoing and redoing that remove instead.

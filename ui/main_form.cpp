@@ -525,21 +525,14 @@ void TMainForm::TileListMove(int from, int to) {
   history_.MoveTile("Move Tile", static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
-bool TMainForm::InsertAfterSelected(const char* label, const Tile& tile) {
-  const std::size_t at = tiles_.Count() == 0 ? 0 : tiles_.Current() + 1;
-  if (!history_.InsertTiles(label, at, {tile}).refused) return true;
-  ShowWarning(QStringLiteral("A tile set holds at most %1 tiles.").arg(TileSet::kMaxTiles));
-  return false;
-}
-
-bool TMainForm::AddTileOrRefuse() {
-  if (!history_.InsertTiles("Add Tile", tiles_.Count(), {BlankTile()}).refused) return true;
-  ShowWarning(QStringLiteral("A tile set holds at most %1 tiles.").arg(TileSet::kMaxTiles));
-  return false;
+void TMainForm::InsertOrRefuse(const char* label, std::size_t at, const Tile& tile) {
+  if (history_.InsertTiles(label, at, {tile}).refused) {
+    ShowWarning(QStringLiteral("A tile set holds at most %1 tiles.").arg(TileSet::kMaxTiles));
+  }
 }
 
 void TMainForm::AddTileClick() {
-  AddTileOrRefuse();
+  InsertOrRefuse("Add Tile", tiles_.Count(), BlankTile());
 }
 void TMainForm::RemoveTileButtonClick() {
   history_.RemoveTiles("Remove Tile", tiles_.Current(), 1);
@@ -617,10 +610,10 @@ void TMainForm::FillMenuClick() {
   history_.SetTile("Fill", tiles_.Current(), Filled(tiles_.CurrentColor()));
 }
 void TMainForm::InsertBlankMenuClick() {
-  InsertAfterSelected("Insert Blank Tile", BlankTile());
+  InsertOrRefuse("Insert Blank Tile", tiles_.Current() + 1, BlankTile());
 }
 void TMainForm::DuplicateMenuClick() {
-  InsertAfterSelected("Duplicate Tile", tiles_.CurrentTileData());
+  InsertOrRefuse("Duplicate Tile", tiles_.Current() + 1, tiles_.CurrentTileData());
 }
 
 void TMainForm::PreviewMenuClick() {
@@ -840,10 +833,7 @@ void TMainForm::PasteMenuClick() {
 
 void TMainForm::PasteAsNewMenuClick() {
   const std::optional<Tile> tile = TileFromClipboard();
-  if (!tile) return;
-  if (history_.InsertTiles("Paste as New Tile", tiles_.Count(), {*tile}).refused) {
-    ShowWarning(QStringLiteral("A tile set holds at most %1 tiles.").arg(TileSet::kMaxTiles));
-  }
+  if (tile) InsertOrRefuse("Paste as New Tile", tiles_.Count(), *tile);
 }
 
 // ---------------------------------------------------------------------------

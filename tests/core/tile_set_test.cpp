@@ -7,23 +7,13 @@
 
 #include "kestrova/tile.h"
 #include "kestrova/tile_set.h"
+#include "marked_tiles.h"
 
 namespace kestrova {
 namespace {
 
-// A tile whose first byte identifies it.
-Tile Marked(std::uint8_t mark) {
-  Tile tile{};
-  tile[0] = mark;
-  tile[63] = mark;
-  return tile;
-}
-
-std::vector<std::uint8_t> Marks(const TileSet& set) {
-  std::vector<std::uint8_t> marks;
-  for (const Tile& tile : set.Tiles()) marks.push_back(tile[0]);
-  return marks;
-}
+using test::Marked;
+using test::Marks;
 
 // A saved set [A, B, C, ...] with the given tile selected.
 TileSet SetOf(std::vector<std::uint8_t> marks, std::size_t selected) {

@@ -215,12 +215,9 @@ class TMainForm : public QMainWindow {
   void EndStroke();
   // Replaces the selected tile by what a tool makes of it, as one step.
   void ApplyToSelected(const char* label, Tile (*tool)(const Tile&));
-  // Puts tiles in right after the selected one, or says why a full set
-  // takes no more.
-  bool InsertAfterSelected(const char* label, const Tile& tile);
+  // Puts a tile in at `at` as one step, or says why a full set takes no more.
+  void InsertOrRefuse(const char* label, std::size_t at, const Tile& tile);
   void UpdateHistoryActions();
-  // Appends a blank tile, or says why a full set takes no more.
-  bool AddTileOrRefuse();
   void ShowWarning(const QString& text);
   // Offers to save unsaved work; false when the command must be abandoned.
   bool MaybeSave();
