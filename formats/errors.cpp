@@ -22,6 +22,9 @@ BadFileSize::BadFileSize(std::string path) : FileError(std::move(path), "Bad fil
 CalculatorFile::CalculatorFile(std::string path)
     : FileError(std::move(path), "This is a calculator variable file, not a tile file") {}
 
+BadCalculatorFile::BadCalculatorFile(std::string path, const std::string& why)
+    : FileError(std::move(path), why) {}
+
 TooManyTiles::TooManyTiles(std::size_t count, std::size_t limit, std::string_view holder)
     : std::runtime_error(std::string(holder) + " holds at most " + std::to_string(limit) +
                          " tiles; this set has " + std::to_string(count) + ".") {}

@@ -7,6 +7,7 @@
 #include "kestrova/file_io.h"
 #include "kestrova/tile_set.h"
 #include "kestrova/variable_file.h"
+#include "open_file_readers.h"
 
 namespace kestrova {
 namespace {
@@ -81,6 +82,10 @@ void WriteTileFile(const std::string& path, std::string_view name, std::span<con
 
 TileFileContents ReadTileFile(const std::string& path) {
   const InputFile file(path);
+  return detail::ReadTileFile(file, path);
+}
+
+TileFileContents detail::ReadTileFile(const InputFile& file, const std::string& path) {
   std::uint8_t header[kTileFileHeader];
   const std::size_t headerBytes =
       static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), kTileFileHeader));

@@ -13,6 +13,8 @@
 
 #include "file_helpers.h"
 #include "kestrova/file_format.h"
+#include "kestrova/variable_file.h"
+#include "variable_file_samples.h"
 
 namespace kestrova {
 namespace {
@@ -121,6 +123,45 @@ TEST_F(Tifiles, ReadsOurVariableFiles) {
       EXPECT_EQ(tifiles_checksum(read.data.data(), static_cast<unsigned>(read.data.size())),
                 stored);
     }
+  }
+}
+
+// What Kestrova's reader accepts from other programs, libtifiles reads as the
+// same variable: one entry of type 0x1C, the same name, and as its data the
+// size word, the tile count, the same tiles and the trailer.
+TEST_F(Tifiles, ReadsWhatOurReaderAccepts) {
+  TempDir dir;
+  for (const auto& file : testing::AcceptedFiles()) {
+    SCOPED_TRACE(file.what);
+    const VariableFileContents ours = DecodeVariableFile(file.bytes);
+    ASSERT_EQ(ours.tiles, file.tiles);
+    const std::string path =
+        dir.Path(ours.signature == kSignatureTI89 ? "accepted.89z" : "accepted.9xz");
+    testing::WriteBytes(path, file.bytes);
+
+    const Read read = ReadWithTifiles(path);
+    ASSERT_EQ(read.status, 0);
+    EXPECT_EQ(read.model, ours.signature == kSignatureTI89 ? CALC_TI89 : CALC_TI92P);
+    ASSERT_EQ(read.entries, 1u);
+    EXPECT_EQ(read.name, ours.name);
+    EXPECT_EQ(read.type, 0x1C);
+    const std::size_t count = ours.tiles.size();
+    ASSERT_EQ(read.data.size(), 2 + 2 + 64 * count + 7);
+    EXPECT_EQ(read.data[0] * 256 + read.data[1], 2 + 64 * count + 7);
+    EXPECT_EQ(read.data[2] * 256 + read.data[3], count);
+    for (std::size_t i = 0; i < count; ++i) {
+      EXPECT_TRUE(std::equal(ours.tiles[i].begin(), ours.tiles[i].end(),
+                             read.data.begin() + 4 + static_cast<std::ptrdiff_t>(64 * i)))
+          << "tile " << i;
+    }
+    const std::vector<std::uint8_t> trailer = {0x00, 'T', 'I', 'L', 'E', 0x00, 0xF8};
+    EXPECT_EQ(std::vector<std::uint8_t>(read.data.end() - 7, read.data.end()), trailer);
+    // The stored checksum libtifiles finds is the one Kestrova writes or the
+    // older one, which leaves out the size word.
+    const unsigned older =
+        tifiles_checksum(read.data.data() + 2, static_cast<unsigned>(read.data.size() - 2));
+    EXPECT_TRUE(read.storedSum == read.computedSum || read.storedSum == older)
+        << read.storedSum << " " << read.computedSum << " " << older;
   }
 }
 

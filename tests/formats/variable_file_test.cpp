@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "file_helpers.h"
@@ -9,14 +12,21 @@
 #include "kestrova/file_format.h"
 #include "kestrova/tile_file.h"
 #include "kestrova/variable_file.h"
+#include "variable_file_samples.h"
 
 namespace kestrova {
 namespace {
 
+using testing::AcceptedFiles;
 using testing::ListDir;
 using testing::PatternTiles;
+using testing::PutChecksum;
+using testing::PutLe16;
+using testing::PutLe32;
+using testing::PutOldChecksum;
 using testing::ReadBytes;
 using testing::TempDir;
+using testing::WriteBytes;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -199,6 +209,223 @@ TEST(VariableFileEncoding, ByteSumAndReverseBytes32) {
         ReverseCase{0xFF000001, 0x010000FF}, ReverseCase{0xFFFFFFFF, 0xFFFFFFFF}}) {
     EXPECT_EQ(ReverseBytes32(c.in), c.out) << std::hex << c.in;
     EXPECT_EQ(ReverseBytes32(c.out), c.in) << std::hex << c.out;
+  }
+}
+
+// Decodes bytes and, written to a file, reads them, expecting both to give
+// the same contents.
+VariableFileContents DecodeAndRead(const Bytes& bytes, const TempDir& dir) {
+  const VariableFileContents decoded = DecodeVariableFile(bytes);
+  const std::string path = dir.Path("read.89z");
+  WriteBytes(path, bytes);
+  const VariableFileContents read = ReadVariableFile(path);
+  EXPECT_EQ(read.signature, decoded.signature);
+  EXPECT_EQ(read.name, decoded.name);
+  EXPECT_EQ(read.tiles, decoded.tiles);
+  return decoded;
+}
+
+TEST(VariableFileReader, ReadsBackWhatIsWritten) {
+  TempDir dir;
+  for (std::string_view signature : {kSignatureTI89, kSignatureTI92Plus}) {
+    for (std::size_t count : {1u, 5u, 1023u}) {
+      SCOPED_TRACE(std::string(signature) + ", " + std::to_string(count) + " tiles");
+      std::vector<Tile> tiles = PatternTiles(count, 17);
+      tiles.back().fill(0xFF);  // the checksum's 16 bits overflow for the large set
+      const std::string path = dir.Path("set");
+      WriteVariableFile(path, signature, "Set5", tiles);
+      const VariableFileContents read = ReadVariableFile(path);
+      EXPECT_EQ(read.signature, signature);
+      EXPECT_EQ(read.name, "Set5");
+      EXPECT_EQ(read.tiles, tiles);
+      EXPECT_EQ(DecodeVariableFile(ReadBytes(path)).tiles, tiles);
+    }
+  }
+}
+
+// The checksum older versions wrote left out the size word: the one-tile
+// file as they wrote it ends in 27 02 (551) instead of 70 02 (624).
+TEST(VariableFileReader, OpensTheOlderChecksum) {
+  Bytes old = OneBlankTileTI89();
+  old[161] = 0x27;
+  old[162] = 0x02;
+  TempDir dir;
+  const VariableFileContents read = DecodeAndRead(old, dir);
+  EXPECT_EQ(read.name, "tiles");
+  EXPECT_EQ(read.tiles, std::vector<Tile>{BlankTile()});
+}
+
+TEST(VariableFileReader, AcceptsWhatOtherProgramsMayWriteDifferently) {
+  TempDir dir;
+  for (const auto& file : AcceptedFiles()) {
+    SCOPED_TRACE(file.what);
+    const VariableFileContents read = DecodeAndRead(file.bytes, dir);
+    EXPECT_EQ(read.signature, file.signature);
+    EXPECT_EQ(read.name, file.name);
+    EXPECT_EQ(read.tiles, file.tiles);
+  }
+}
+
+TEST(VariableFileReader, NameIsTheFieldUpToTheFirstZero) {
+  Bytes bytes = EncodeVariableFile(kSignatureTI89, "abcdefgh", PatternTiles(1));
+  TempDir dir;
+  EXPECT_EQ(DecodeAndRead(bytes, dir).name, "abcdefgh") << "all eight bytes, no zero";
+  bytes[67] = 0;  // "abc", then zero, then "efgh"
+  EXPECT_EQ(DecodeAndRead(bytes, dir).name, "abc");
+  bytes[64] = 0xE9;  // the reader takes the bytes as they are; the name is not checked
+  EXPECT_EQ(DecodeAndRead(bytes, dir).name,
+            "\xE9"
+            "bc");
+}
+
+// Each case changes a valid file (two tiles, TI-89, 227 bytes) the way a
+// fault or another program would, and names the refusal expected. Unless a
+// case is about the checksum, the checksum is made right again, so that the
+// fault itself is what the reader finds.
+TEST(VariableFileReader, RefusesDamagedAndForeignFiles) {
+  const Bytes valid = EncodeVariableFile(kSignatureTI89, "two", PatternTiles(2, 5));
+  ASSERT_EQ(valid.size(), 227u);
+  const auto changed = [&valid](const std::function<void(Bytes&)>& change, bool fixSum = true) {
+    Bytes bytes = valid;
+    change(bytes);
+    if (fixSum) PutChecksum(bytes);
+    return bytes;
+  };
+  const auto signature = [&](std::string_view text) {
+    return changed([text](Bytes& b) { std::copy(text.begin(), text.end(), b.begin()); });
+  };
+  const auto cut = [&valid](std::size_t size) {
+    return Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(size));
+  };
+  const auto tag = [&](std::initializer_list<std::uint8_t> last7) {
+    return changed([last7](Bytes& b) { std::copy(last7.begin(), last7.end(), b.end() - 9); });
+  };
+  const std::string cutShort = "The file is cut short";
+  const std::string badSum = "The checksum does not match";
+
+  struct Case {
+    std::string what;
+    Bytes bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no bytes", {}, "The file is not a calculator variable file"},
+      {"a tile file", EncodeTileFile("two", PatternTiles(2)),
+       "The file is not a calculator variable file"},
+      {"a signature without its last star", signature("**TI89*_"),
+       "The file is not a calculator variable file"},
+      {"seven bytes of a signature", cut(7), "The file is not a calculator variable file"},
+      {"a TI-83 Plus file", signature("**TI83F*"),
+       "The file is for another calculator (**TI83F*); only TI-89, TI-92 Plus and Voyage 200 "
+       "files hold tile sets"},
+      {"a TI-92 file", signature("**TI92**"),
+       "The file is for another calculator (**TI92**); only TI-89, TI-92 Plus and Voyage 200 "
+       "files hold tile sets"},
+      {"unprintable bytes in the signature",
+       signature("**TI\x01\xFF"
+                 "9*"),
+       "The file is for another calculator (**TI??9*); only TI-89, TI-92 Plus and Voyage 200 "
+       "files hold tile sets"},
+      {"a group of a folder and a variable", changed([](Bytes& b) { PutLe16(b, 58, 2); }),
+       "The file is a group of 2 entries, not one variable"},
+      {"a group of 300 entries", changed([](Bytes& b) { PutLe16(b, 58, 300); }),
+       "The file is a group of 300 entries, not one variable"},
+      {"no entry", changed([](Bytes& b) { PutLe16(b, 58, 0); }), "The file holds no variable"},
+      {"a program", changed([](Bytes& b) { b[72] = 0x12; }),
+       "The variable is of type 0x12, not a tile set (0x1C)"},
+      {"a string", changed([](Bytes& b) { b[72] = 0x0C; }),
+       "The variable is of type 0x0C, not a tile set (0x1C)"},
+      {"another tag", tag({0x00, 'P', 'I', 'C', 'T', 0x00, 0xF8}),
+       "The variable is tagged \"PICT\", not \"TILE\""},
+      {"a shorter tag", tag({'L', 'E', 0x00, 'T', 'I', 0x00, 0xF8}),
+       "The variable is tagged \"TI\", not \"TILE\""},
+      {"the tag in lower case", tag({0x00, 't', 'i', 'l', 'e', 0x00, 0xF8}),
+       "The variable is tagged \"tile\", not \"TILE\""},
+      {"no tag marker at the end", tag({0x00, 'T', 'I', 'L', 'E', 0x00, 0xF9}),
+       "The variable has no \"TILE\" tag"},
+      {"no zero before the tag", tag({0x01, 'T', 'I', 'L', 'E', 0x00, 0xF8}),
+       "The variable has no \"TILE\" tag"},
+      {"three tiles counted, two there", changed([](Bytes& b) { b[89] = 3; }),
+       "The tile count (3) does not match the variable's size (137 bytes)"},
+      {"one tile counted, two there", changed([](Bytes& b) { b[89] = 1; }),
+       "The tile count (1) does not match the variable's size (137 bytes)"},
+      {"258 tiles counted (the high byte)", changed([](Bytes& b) { b[88] = 1; }),
+       "The tile count (258) does not match the variable's size (137 bytes)"},
+      {"no tiles", EncodeVariableFile(kSignatureTI89, "none", {}), "The variable holds no tiles"},
+      {"signature only", cut(8), cutShort},
+      {"cut in the entry count", cut(59), cutShort},
+      {"cut in the header", cut(81), cutShort},
+      {"cut in the size word", cut(87), cutShort},
+      {"cut in the tiles", cut(150), cutShort},
+      {"no checksum", cut(225), cutShort},
+      {"half a checksum", cut(226), cutShort},
+      {"the file size field past the end", changed([](Bytes& b) { PutLe32(b, 76, 228); }),
+       cutShort},
+      {"the file size field far past the end",
+       changed([](Bytes& b) { PutLe32(b, 76, 0xFFFFFFFF); }), cutShort},
+      {"the data offset past the end", changed([](Bytes& b) { PutLe32(b, 60, 0x10000); }),
+       cutShort},
+      {"the data offset at the last bytes", changed([](Bytes& b) { PutLe32(b, 60, 222); }),
+       cutShort},
+      {"the largest data offset", changed([](Bytes& b) { PutLe32(b, 60, 0xFFFFFFFF); }), cutShort},
+      {"the variable's size past the end", changed([](Bytes& b) { b[87] += 64; }), cutShort},
+      {"the largest variable size", changed([](Bytes& b) { b[86] = b[87] = 0xFF; }), cutShort},
+      {"the data offset in the header", changed([](Bytes& b) { PutLe32(b, 60, 81); }),
+       "The variable's data starts inside the header"},
+      {"the file size field short of the checksum", changed([](Bytes& b) { b[76] -= 1; }),
+       "The file size in the header does not match the variable's size"},
+      {"bytes after the checksum that the file size counts",
+       changed(
+           [](Bytes& b) {
+             b.resize(b.size() + 2, 0);
+             b[76] += 2;
+           },
+           false),
+       "The file size in the header does not match the variable's size"},
+      {"the variable's size a tile short", changed([](Bytes& b) { b[87] -= 64; }),
+       "The file size in the header does not match the variable's size"},
+      {"a tile byte changed", changed([](Bytes& b) { b[100] ^= 0x10; }, false), badSum},
+      {"the checksum's low byte", changed([](Bytes& b) { b[225] += 1; }, false), badSum},
+      {"the checksum's high byte", changed([](Bytes& b) { b[226] ^= 0x80; }, false), badSum},
+      {"a sum that leaves out the tile count too",
+       changed([](Bytes& b) { testing::PutSum(b, 90, 225); }, false), badSum},
+      // What a file is comes before whether it is intact.
+      {"a tag changed, the checksum left as it was", changed([](Bytes& b) { b[220] = 'X'; }, false),
+       "The variable is tagged \"TXLE\", not \"TILE\""},
+  };
+
+  TempDir dir;
+  const std::string path = dir.Path("bad.9xz");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      DecodeVariableFile(c.bytes);
+      ADD_FAILURE() << "decoded";
+    } catch (const BadCalculatorFile& error) {
+      EXPECT_EQ(error.what(), c.message);
+      EXPECT_EQ(error.Path(), "");
+    }
+    WriteBytes(path, c.bytes);
+    try {
+      ReadVariableFile(path);
+      ADD_FAILURE() << "read";
+    } catch (const BadCalculatorFile& error) {
+      EXPECT_EQ(error.what(), c.message);
+      EXPECT_EQ(error.Path(), path);
+    }
+  }
+}
+
+TEST(VariableFileReader, RefusalsAreFileErrorsApartFromSystemErrors) {
+  static_assert(std::is_base_of_v<FileError, BadCalculatorFile>);
+  static_assert(!std::is_base_of_v<IoError, BadCalculatorFile>);
+  TempDir dir;
+  try {
+    ReadVariableFile(dir.Path("missing.89z"));
+    ADD_FAILURE() << "read";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.Code(), ENOENT);
+    EXPECT_EQ(error.Path(), dir.Path("missing.89z"));
   }
 }
 

@@ -60,6 +60,15 @@ class CalculatorFile : public FileError {
   explicit CalculatorFile(std::string path = {});
 };
 
+// A calculator variable file that does not hold one tile set Kestrova can
+// read: another calculator's file, another kind of variable, a damaged or cut
+// short file. what() is a sentence naming the fault, without a final full
+// stop, as in "The checksum does not match".
+class BadCalculatorFile : public FileError {
+ public:
+  BadCalculatorFile(std::string path, const std::string& why);
+};
+
 // A set too large for the format, refused before anything is written.
 // what(): "<holder> holds at most <limit> tiles; this set has <count>.", as in
 // "A tile file holds at most 65535 tiles; this set has 65536."

@@ -37,4 +37,38 @@ std::vector<std::uint8_t> EncodeVariableFile(std::string_view signature, std::st
 void WriteVariableFile(const std::string& path, std::string_view signature, std::string_view name,
                        std::span<const Tile> tiles);
 
+struct VariableFileContents {
+  std::string signature;  // kSignatureTI89 or kSignatureTI92Plus
+  std::string name;       // the name field's bytes up to the first zero, as they are
+  std::vector<Tile> tiles;
+};
+
+// Decodes a file holding one tile set: what EncodeVariableFile writes, in any
+// folder and with any comment. Every offset and size in the header is checked
+// against the bytes there are before anything is read through it.
+//
+// Accepted besides what EncodeVariableFile writes:
+// - the checksum older versions wrote, which leaves out the variable's size
+//   word (the sum from offset 88 instead of 86);
+// - any attribute (locked, archived), and whatever stands where libtifiles
+//   does not look either: offsets 8-9, 74-75 and 80-81, the four bytes at the
+//   data offset, and a gap between the header and the data;
+// - bytes after the end of the file as the header's file-size field gives it
+//   (a transfer's padding). The field itself must be where the checksum ends,
+//   which is where libtifiles looks for it; bytes after the checksum that the
+//   field counts are refused.
+//
+// Everything else is refused with BadCalculatorFile, whose what() names the
+// fault, e.g. "The variable is of type 0x0C, not a tile set (0x1C)": no
+// calculator signature; another calculator's signature; a group file or no
+// variable; another variable type; the data starting inside the header; the
+// file cut short; a file-size field that does not end at the checksum; no
+// "TILE" tag or another one; a tile count of 0 or one the variable's size does
+// not match; any other checksum. The decoder's errors carry no path.
+VariableFileContents DecodeVariableFile(std::span<const std::uint8_t> bytes);
+// Reads the file through InputFile (so only regular files) and refuses what
+// DecodeVariableFile refuses, the errors carrying the path. Only the header
+// and the variable are read, however long the file.
+VariableFileContents ReadVariableFile(const std::string& path);
+
 }  // namespace kestrova
