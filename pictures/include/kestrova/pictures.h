@@ -1,0 +1,112 @@
+// Tiles in and out of ordinary pictures: any picture Qt reads becomes tiles,
+// 16 x 16 pixels each; a set of tiles becomes a picture sheet (PNG) or a
+// tileset for the Tiled map editor (a .tsx beside its PNG sheet).
+//
+// Nothing here needs a display or a QGuiApplication: Qt decodes and encodes
+// pictures without one, and finds its picture format plugins (GIF, JPEG, ...)
+// without a QCoreApplication too. Like the rest of the readers and writers,
+// these functions never show anything; they return or throw.
+#pragma once
+
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kestrova/errors.h"
+#include "kestrova/tile.h"
+
+namespace kestrova {
+
+// The largest picture imported, and the largest sheet exported: at most this
+// many pixels on a side, and at most kMaxPictureCells whole 16 x 16 cells.
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr std::size_t kMaxPictureCells = 65535;
+// A picture file larger than this is refused before it is read.
+inline constexpr std::uint64_t kMaxPictureFileBytes = 256u << 20;
+// A sheet shows each tile pixel as a square of 1..8 pixels.
+inline constexpr int kMaxSheetScale = 8;
+
+// A file that is no picture Kestrova can import: not one Qt can decode (by its
+// content, whatever its name), empty, damaged, too large or smaller than one
+// tile. what() is the description alone, as for every FileError.
+class BadPicture : public FileError {
+ public:
+  BadPicture(std::string path, const std::string& description);
+};
+
+struct ImportOptions {
+  bool skipBlank = false;       // leave out all-white cells
+  bool skipDuplicates = false;  // leave out cells equal to an earlier or existing tile
+};
+
+struct ImportResult {
+  std::vector<Tile> tiles;  // in reading order, after skipping
+  int cellsAcross = 0, cellsDown = 0;
+  int droppedColumns = 0, droppedRows = 0;  // pixels left out at the right and bottom
+  std::size_t skippedBlank = 0, skippedDuplicates = 0;
+};
+
+// Cuts the picture into 16 x 16 cells, row by row, left to right; only whole
+// cells are taken. Each pixel becomes the gray nearest to its luminance
+// 0.299 R + 0.587 G + 0.114 B (on 0..255) among white 255, silver 192, gray
+// 128 and black 0; a luminance halfway between two grays takes the lighter
+// one. A pixel with alpha below 128 is white. A blank cell (all white) counts
+// as blank, not as a duplicate, when both are skipped; skipDuplicates leaves
+// out a cell equal to a tile of `existing` or to a cell kept earlier in the
+// picture. Any size is accepted here; a null picture gives no cells.
+ImportResult TilesFromImage(const QImage& image, const ImportOptions& options,
+                            std::span<const Tile> existing);
+
+// Reads any picture Qt reads, deciding the format by the content, not the
+// name, and cuts it up as TilesFromImage does. Refuses with BadPicture an
+// empty file, one larger than kMaxPictureFileBytes, content no picture format
+// recognises or that fails to decode, a picture with more than
+// kMaxPictureSide pixels on a side or more than kMaxPictureCells whole cells
+// (checked on its header, before it is decoded) and one smaller than a tile;
+// what InputFile refuses (a folder, a FIFO, a device), it refuses the same
+// way, without waiting on it. Vector pictures (SVG) are not read.
+ImportResult ImportPicture(const std::string& path, const ImportOptions& options,
+                           std::span<const Tile> existing);
+
+// The tiles in a grid of `columns` columns and as many rows as they need, each
+// tile pixel a square of scale x scale, in the palette's exact colours; cells
+// after the last tile are white. An indexed picture (Format_Indexed8) with the
+// four palette colours as its colour table, in palette order. Throws
+// std::invalid_argument for no tiles, columns < 1, a scale outside
+// 1..kMaxSheetScale or a sheet larger than kMaxPictureSide on a side.
+QImage SheetImage(std::span<const Tile> tiles, int columns, int scale);
+// The sheet as an indexed PNG (colour type 3) with a four-colour palette.
+// Refuses what SheetImage refuses.
+std::vector<std::uint8_t> EncodeSheetPng(std::span<const Tile> tiles, int columns, int scale);
+// Writes EncodeSheetPng's bytes with WriteFileAtomically.
+void WriteSheet(const std::string& path, std::span<const Tile> tiles, int columns, int scale);
+
+// An external Tiled tileset (.tsx) of 16 x 16 tiles cut from one picture,
+// imageFile (a path relative to the .tsx), imageWidth x imageHeight pixels in
+// `columns` columns of tiles. tileCount is the number of cells in the picture,
+// columns times its rows, including white cells after the last tile: Tiled
+// counts the cells of the picture whatever the tileset says. Throws
+// std::invalid_argument when the counts do not fit the picture, or when the
+// name or the picture's path cannot be written in XML (not UTF-8, or a control
+// character other than tab, line feed and carriage return); otherwise both are
+// escaped.
+std::string EncodeTiledTileset(std::string_view name, std::size_t tileCount, int columns,
+                               std::string_view imageFile, int imageWidth, int imageHeight);
+// Writes the sheet at scale 1 beside tsxPath under the same name with the
+// extension .png (a name without an extension gets .png added), then the .tsx
+// that uses it, with a tilecount of the sheet's cells (the tiles rounded up to
+// whole rows); both atomically, the picture first, so that the tileset never
+// names a picture that is not there. Refuses what SheetImage and
+// EncodeTiledTileset refuse, and a tsxPath that ends in .png (the tileset
+// would replace its own picture), before anything is written.
+void WriteTiledTileset(const std::string& tsxPath, std::string_view name,
+                       std::span<const Tile> tiles, int columns);
+
+// The .png path WriteTiledTileset writes beside tsxPath.
+std::string TiledSheetPath(const std::string& tsxPath);
+
+}  // namespace kestrova

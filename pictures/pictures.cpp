@@ -1,0 +1,423 @@
+#include "kestrova/pictures.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "kestrova/file_io.h"
+#include "kestrova/render.h"
+
+namespace kestrova {
+
+BadPicture::BadPicture(std::string path, const std::string& description)
+    : FileError(std::move(path), description) {}
+
+namespace {
+
+// The most a decoded picture may take, in megabytes, for Qt to allocate it
+// (Qt's own default, 128 in Qt 6.4, is lower and then stays). The largest
+// picture imported (16384 x 1023, or its turn) takes 64 MiB at 32 bits a
+// pixel. A header that announces more is refused on the header anyway; this
+// holds where the size is only known while decoding.
+constexpr int kAllocationLimitMb = 256;
+
+// Luminance times 1000, so that the weights 0.299, 0.587 and 0.114 are whole
+// numbers and the comparisons exact.
+constexpr int kWhiteFrom = 223500;  // halfway between 255 and 192
+constexpr int kSilverFrom = 160000;
+constexpr int kGrayFrom = 64000;
+
+ColorIndex NearestGray(QRgb pixel) {
+  if (qAlpha(pixel) < 128) return 0;
+  const int luminance = 299 * qRed(pixel) + 587 * qGreen(pixel) + 114 * qBlue(pixel);
+  if (luminance >= kWhiteFrom) return 0;
+  if (luminance >= kSilverFrom) return 1;
+  if (luminance >= kGrayFrom) return 2;
+  return 3;
+}
+
+struct TileHash {
+  std::size_t operator()(const Tile& tile) const {
+    return std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(tile.data()), tile.size()));
+  }
+};
+
+// What decides which cells are kept, in reading order.
+class CellFilter {
+ public:
+  CellFilter(const ImportOptions& options, std::span<const Tile> existing, ImportResult& result)
+      : options_(options), result_(result) {
+    if (options_.skipDuplicates) seen_.insert(existing.begin(), existing.end());
+  }
+
+  void Offer(const Tile& tile) {
+    if (options_.skipBlank && tile == BlankTile()) {
+      ++result_.skippedBlank;
+      return;
+    }
+    if (options_.skipDuplicates && !seen_.insert(tile).second) {
+      ++result_.skippedDuplicates;
+      return;
+    }
+    result_.tiles.push_back(tile);
+  }
+
+ private:
+  const ImportOptions& options_;
+  ImportResult& result_;
+  std::unordered_set<Tile, TileHash> seen_;
+};
+
+// Stores the light and dark bits of one row of a tile, leftmost pixel first.
+void PutRow(Tile& tile, int row, unsigned light, unsigned dark) {
+  const auto at = static_cast<std::size_t>(2 * row);
+  tile[at] = static_cast<std::uint8_t>(light >> 8);
+  tile[at + 1] = static_cast<std::uint8_t>(light);
+  tile[kPlaneBytes + at] = static_cast<std::uint8_t>(dark >> 8);
+  tile[kPlaneBytes + at + 1] = static_cast<std::uint8_t>(dark);
+}
+
+// Cuts the whole cells out of a picture, one row of cells at a time, and
+// offers them in reading order. Line is the type of a pixel in a scan line,
+// index(pixel) its colour.
+template <typename Line, typename Index>
+void CutCells(const QImage& image, const ImportResult& grid, CellFilter& filter, Index index) {
+  std::vector<Tile> row(static_cast<std::size_t>(grid.cellsAcross));
+  for (int cy = 0; cy < grid.cellsDown; ++cy) {
+    for (int y = 0; y < kTileSide; ++y) {
+      const auto* line = reinterpret_cast<const Line*>(image.constScanLine(cy * kTileSide + y));
+      for (int cx = 0; cx < grid.cellsAcross; ++cx) {
+        unsigned light = 0, dark = 0;
+        const Line* cell = line + cx * kTileSide;
+        for (int x = 0; x < kTileSide; ++x) {
+          const ColorIndex color = index(cell[x]);
+          light = (light << 1) | (color & 1u);
+          dark = (dark << 1) | (color >> 1);
+        }
+        PutRow(row[static_cast<std::size_t>(cx)], y, light, dark);
+      }
+    }
+    for (const Tile& tile : row) filter.Offer(tile);
+  }
+}
+
+// Refuses a picture of that size: too large to import, or smaller than a tile.
+void CheckPictureSize(const std::string& path, QSize size) {
+  const auto cells = static_cast<std::size_t>(size.width() / kTileSide) *
+                     static_cast<std::size_t>(size.height() / kTileSide);
+  if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
+      cells > kMaxPictureCells) {
+    throw BadPicture(path, "The picture is too large: " + std::to_string(size.width()) + " x " +
+                               std::to_string(size.height()) +
+                               " pixels. Kestrova imports at most " +
+                               std::to_string(kMaxPictureSide) + " pixels on a side and " +
+                               std::to_string(kMaxPictureCells) + " tiles");
+  }
+  if (size.width() < kTileSide || size.height() < kTileSide) {
+    throw BadPicture(path, "The picture is smaller than one tile (" + std::to_string(kTileSide) +
+                               " x " + std::to_string(kTileSide) + " pixels)");
+  }
+}
+
+void LimitAllocation() {
+  // Once for the process: the limit is Qt's, shared by every reader. One set
+  // lower elsewhere is kept.
+  static const bool done = [] {
+    const int current = QImageReader::allocationLimit();
+    if (current == 0 || current > kAllocationLimitMb)
+      QImageReader::setAllocationLimit(kAllocationLimitMb);
+    return true;
+  }();
+  (void)done;
+}
+
+// Formats drawn rather than decoded, whose plugins paint text through fonts
+// and so need a QGuiApplication; a tile picture is no drawing anyway.
+bool IsVectorFormat(const QByteArray& format) {
+  return format == "svg" || format == "svgz" || format == "pdf";
+}
+
+QImage DecodePicture(const std::string& path) {
+  const InputFile file(path);
+  const std::uint64_t fileSize = file.Size();
+  if (fileSize == 0) throw BadPicture(path, "The file is empty");
+  if (fileSize > kMaxPictureFileBytes) {
+    throw BadPicture(path, "The file is too large for a picture (more than " +
+                               std::to_string(kMaxPictureFileBytes >> 20) + " MiB)");
+  }
+  QByteArray bytes(static_cast<qsizetype>(fileSize), Qt::Uninitialized);
+  file.ReadAt(0, static_cast<std::size_t>(fileSize), reinterpret_cast<std::uint8_t*>(bytes.data()));
+
+  LimitAllocation();
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  // A reader on a device without a name decides the format by the content.
+  QImageReader reader(&buffer);
+  const QByteArray format = reader.format();
+  if (format.isEmpty() || IsVectorFormat(format))
+    throw BadPicture(path, "Not a picture Kestrova can read");
+  // The size in the header where the format tells it without decoding, and
+  // again the size decoded, which may differ from what a header announced.
+  const QSize announced = reader.size();
+  if (announced.isValid()) CheckPictureSize(path, announced);
+
+  QImage image;
+  if (!reader.read(&image)) {
+    throw BadPicture(path, "The " + format.toUpper().toStdString() +
+                               " picture could not be read: " + reader.errorString().toStdString());
+  }
+  CheckPictureSize(path, image.size());
+  return image;
+}
+
+void CheckSheet(std::size_t tileCount, int columns, int scale) {
+  if (tileCount == 0) throw std::invalid_argument("There are no tiles to put in a picture");
+  if (columns < 1)
+    throw std::invalid_argument("A picture sheet needs at least one column, not " +
+                                std::to_string(columns));
+  if (scale < 1 || scale > kMaxSheetScale) {
+    throw std::invalid_argument("The scale of a picture sheet is 1 to " +
+                                std::to_string(kMaxSheetScale) + ", not " + std::to_string(scale));
+  }
+  const std::size_t rows =
+      (tileCount + static_cast<std::size_t>(columns) - 1) / static_cast<std::size_t>(columns);
+  const auto cellSide = static_cast<std::size_t>(kTileSide * scale);
+  const std::size_t width = static_cast<std::size_t>(columns) * cellSide;
+  const std::size_t height = rows * cellSide;
+  if (width > static_cast<std::size_t>(kMaxPictureSide) ||
+      height > static_cast<std::size_t>(kMaxPictureSide)) {
+    throw std::invalid_argument(std::to_string(tileCount) + " tiles in " + std::to_string(columns) +
+                                (columns == 1 ? " column" : " columns") + " at scale " +
+                                std::to_string(scale) + " make a picture of " +
+                                std::to_string(width) + " x " + std::to_string(height) +
+                                " pixels; a picture sheet is at most " +
+                                std::to_string(kMaxPictureSide) + " pixels on a side");
+  }
+}
+
+// Appends text to out escaped for an XML attribute value in double quotes.
+// Refuses what XML 1.0 cannot hold at all: bytes that are not UTF-8, and
+// control characters other than tab, line feed and carriage return (which
+// are written as references, so that reading the attribute keeps them).
+void AppendXmlAttribute(std::string& out, std::string_view text, std::string_view what) {
+  auto refuse = [&] {
+    throw std::invalid_argument("The " + std::string(what) + " cannot be written in XML");
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        case '"':
+          out += "&quot;";
+          break;
+        case '\'':
+          out += "&apos;";
+          break;
+        case '\t':
+          out += "&#9;";
+          break;
+        case '\n':
+          out += "&#10;";
+          break;
+        case '\r':
+          out += "&#13;";
+          break;
+        default:
+          if (c < 0x20) refuse();
+          out += static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    // A multi-byte sequence: its length, the smallest code point it may
+    // encode, then the continuation bytes.
+    std::size_t length = 0;
+    char32_t code = 0, least = 0;
+    if ((c & 0xE0) == 0xC0) {
+      length = 2, code = c & 0x1Fu, least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3, code = c & 0x0Fu, least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4, code = c & 0x07u, least = 0x10000;
+    } else {
+      refuse();
+    }
+    if (i + length > text.size()) refuse();
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) refuse();
+      code = (code << 6) | (next & 0x3Fu);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    if (code < least || code > 0x10FFFF || surrogate || code == 0xFFFE || code == 0xFFFF) refuse();
+    out.append(text.substr(i, length));
+    i += length;
+  }
+}
+
+std::vector<std::uint8_t> EncodePng(const QImage& sheet) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  if (!writer.write(sheet))
+    throw std::runtime_error("Could not make the PNG picture: " +
+                             writer.errorString().toStdString());
+  return {bytes.begin(), bytes.end()};
+}
+
+}  // namespace
+
+ImportResult TilesFromImage(const QImage& image, const ImportOptions& options,
+                            std::span<const Tile> existing) {
+  ImportResult result;
+  if (image.isNull()) return result;
+  result.cellsAcross = image.width() / kTileSide;
+  result.cellsDown = image.height() / kTileSide;
+  result.droppedColumns = image.width() % kTileSide;
+  result.droppedRows = image.height() % kTileSide;
+  CellFilter filter(options, existing, result);
+  if (result.cellsAcross == 0 || result.cellsDown == 0) return result;
+
+  // An indexed picture is mapped through its colour table, one colour at a
+  // time; any other is read as 32-bit colour with straight (not
+  // premultiplied) alpha, the form the nearest gray is decided on.
+  QImage source = image;
+  if (source.format() == QImage::Format_Mono || source.format() == QImage::Format_MonoLSB)
+    source = source.convertToFormat(QImage::Format_Indexed8);
+  if (source.format() == QImage::Format_Indexed8) {
+    // An index past the colour table (which Qt would draw as transparent) is
+    // white too.
+    std::array<ColorIndex, 256> colors{};
+    const QList<QRgb> table = source.colorTable();
+    for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
+      colors[static_cast<std::size_t>(i)] = NearestGray(table[i]);
+    CutCells<uchar>(source, result, filter, [&colors](uchar i) { return colors[i]; });
+    return result;
+  }
+  if (source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32)
+    source = source.convertToFormat(QImage::Format_ARGB32);
+  // Neighbouring pixels mostly share their colour.
+  QRgb last = 0;
+  ColorIndex lastColor = NearestGray(last);
+  CutCells<QRgb>(source, result, filter, [&](QRgb pixel) {
+    if (pixel != last) {
+      last = pixel;
+      lastColor = NearestGray(pixel);
+    }
+    return lastColor;
+  });
+  return result;
+}
+
+ImportResult ImportPicture(const std::string& path, const ImportOptions& options,
+                           std::span<const Tile> existing) {
+  return TilesFromImage(DecodePicture(path), options, existing);
+}
+
+QImage SheetImage(std::span<const Tile> tiles, int columns, int scale) {
+  CheckSheet(tiles.size(), columns, scale);
+  const auto across = static_cast<std::size_t>(columns);
+  const int rows = static_cast<int>((tiles.size() + across - 1) / across);
+  const int cellSide = kTileSide * scale;
+  QImage sheet(columns * cellSide, rows * cellSide, QImage::Format_Indexed8);
+  if (sheet.isNull()) throw std::bad_alloc();
+  QList<QRgb> table;
+  for (ColorIndex i = 0; i < 4; ++i) table.push_back(PaletteColor(i).rgb());
+  sheet.setColorTable(table);
+  sheet.fill(0);  // white, for the cells after the last tile
+  std::array<uchar, kTileSide * kMaxSheetScale> line{};
+  for (std::size_t t = 0; t < tiles.size(); ++t) {
+    const int left = static_cast<int>(t % across) * cellSide;
+    const int top = static_cast<int>(t / across) * cellSide;
+    for (int y = 0; y < kTileSide; ++y) {
+      for (int x = 0; x < kTileSide; ++x)
+        std::memset(line.data() + x * scale, GetPixel(tiles[t], x, y),
+                    static_cast<std::size_t>(scale));
+      for (int s = 0; s < scale; ++s) {
+        std::memcpy(sheet.scanLine(top + y * scale + s) + left, line.data(),
+                    static_cast<std::size_t>(cellSide));
+      }
+    }
+  }
+  return sheet;
+}
+
+std::vector<std::uint8_t> EncodeSheetPng(std::span<const Tile> tiles, int columns, int scale) {
+  return EncodePng(SheetImage(tiles, columns, scale));
+}
+
+void WriteSheet(const std::string& path, std::span<const Tile> tiles, int columns, int scale) {
+  WriteFileAtomically(path, EncodeSheetPng(tiles, columns, scale));
+}
+
+std::string EncodeTiledTileset(std::string_view name, std::size_t tileCount, int columns,
+                               std::string_view imageFile, int imageWidth, int imageHeight) {
+  // Tiled cuts the picture into as many tiles as it holds whatever tilecount
+  // says, so a count that disagrees with the picture would be read otherwise.
+  const bool fits = columns >= 1 && imageHeight >= kTileSide && imageHeight % kTileSide == 0 &&
+                    imageWidth == columns * kTileSide &&
+                    tileCount == static_cast<std::size_t>(columns) *
+                                     static_cast<std::size_t>(imageHeight / kTileSide);
+  if (!fits) {
+    throw std::invalid_argument("A tileset of " + std::to_string(tileCount) + " tiles in " +
+                                std::to_string(columns) + " columns does not fit a picture of " +
+                                std::to_string(imageWidth) + " x " + std::to_string(imageHeight) +
+                                " pixels");
+  }
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<tileset version=\"1.8\" tiledversion=\"1.8.2\" name=\"";
+  AppendXmlAttribute(xml, name, "tileset name");
+  xml += "\" tilewidth=\"" + std::to_string(kTileSide) + "\" tileheight=\"" +
+         std::to_string(kTileSide) + "\" tilecount=\"" + std::to_string(tileCount) +
+         "\" columns=\"" + std::to_string(columns) + "\">\n <image source=\"";
+  AppendXmlAttribute(xml, imageFile, "picture's file name");
+  xml += "\" width=\"" + std::to_string(imageWidth) + "\" height=\"" + std::to_string(imageHeight) +
+         "\"/>\n</tileset>\n";
+  return xml;
+}
+
+std::string TiledSheetPath(const std::string& tsxPath) {
+  return std::filesystem::path(tsxPath).replace_extension(".png").string();
+}
+
+void WriteTiledTileset(const std::string& tsxPath, std::string_view name,
+                       std::span<const Tile> tiles, int columns) {
+  const std::string pngPath = TiledSheetPath(tsxPath);
+  if (std::filesystem::path(tsxPath).filename().empty())
+    throw std::invalid_argument("A tileset needs a file name");
+  if (pngPath == tsxPath)
+    throw std::invalid_argument("A tileset cannot have the name its picture would get");
+  const QImage sheet = SheetImage(tiles, columns, 1);
+  const auto cellsDown = static_cast<std::size_t>(sheet.height() / kTileSide);
+  const std::string xml = EncodeTiledTileset(
+      name, static_cast<std::size_t>(columns) * cellsDown, columns,
+      std::filesystem::path(pngPath).filename().string(), sheet.width(), sheet.height());
+  WriteFileAtomically(pngPath, EncodePng(sheet));
+  WriteFileAtomically(tsxPath,
+                      std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+}
+
+}  // namespace kestrova

@@ -1,0 +1,213 @@
+// Tiles into picture sheets: what ImageMagick reads out of them, pixel by
+// pixel and palette entry by entry, the PNG's own header, the way back into
+// tiles, and the sheets that are refused.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "file_helpers.h"
+#include "kestrova/errors.h"
+#include "kestrova/pictures.h"
+#include "picture_helpers.h"
+
+namespace kestrova {
+namespace {
+
+using testing::PatternTiles;
+using testing::RunProgram;
+using testing::TempDir;
+
+std::uint32_t BigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+         (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+}
+
+// The chunks of a PNG file by type, in order.
+struct Chunk {
+  std::string type;
+  std::vector<std::uint8_t> data;
+};
+
+std::vector<Chunk> PngChunks(const std::vector<std::uint8_t>& png) {
+  std::vector<Chunk> chunks;
+  const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (png.size() < 8 || !std::equal(signature, signature + 8, png.begin())) return chunks;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::uint32_t length = BigEndian32(png, at);
+    if (at + 12 + length > png.size()) break;
+    Chunk chunk;
+    chunk.type.assign(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                      png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    chunk.data.assign(png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                      png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+    chunks.push_back(std::move(chunk));
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+struct SheetCase {
+  std::size_t tiles;
+  int columns, scale;
+  int width, height;
+};
+
+// Whole rows, a part row, one column, more columns than tiles, every scale
+// from 1 to 8 somewhere.
+const SheetCase kSheets[] = {
+    {6, 3, 1, 48, 32},   {7, 3, 1, 48, 48},   {5, 1, 2, 32, 160},
+    {3, 5, 3, 240, 48},  {9, 4, 4, 256, 192}, {2, 2, 5, 160, 80},
+    {4, 3, 6, 288, 192}, {1, 1, 7, 112, 112}, {3, 2, 8, 256, 256},
+};
+
+// Every pixel of the decoded sheet is the palette colour of its tile's pixel,
+// or white past the last tile.
+TEST(ExportSheet, ImageMagickSeesTheTilesPixelForPixel) {
+  ASSERT_PROGRAM(IMAGEMAGICK_CONVERT, "imagemagick");
+  TempDir dir;
+  for (const SheetCase& c : kSheets) {
+    SCOPED_TRACE(std::to_string(c.tiles) + " tiles, " + std::to_string(c.columns) +
+                 " columns, scale " + std::to_string(c.scale));
+    const std::vector<Tile> tiles = PatternTiles(c.tiles, static_cast<unsigned>(c.tiles * 7));
+    const std::string path = dir.Path("sheet.png");
+    WriteSheet(path, tiles, c.columns, c.scale);
+    const std::vector<std::string> args = {IMAGEMAGICK_CONVERT, path, "ppm:-"};
+    const testing::ProgramRun run = RunProgram(args);
+    ASSERT_EQ(run.exitCode, 0) << testing::Joined(args) << "\n" << run.err;
+    const testing::Rgb8Picture picture = testing::ParsePpm(run.out);
+    ASSERT_EQ(picture.width, c.width);
+    ASSERT_EQ(picture.height, c.height);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const Rgb expected = testing::SheetPixel(tiles, c.columns, c.scale, x, y);
+        const Rgb got = picture.At(x, y);
+        ASSERT_TRUE(got == expected) << "pixel " << x << "," << y << " is " << int(got.r) << ","
+                                     << int(got.g) << "," << int(got.b);
+      }
+    }
+  }
+}
+
+// An indexed PNG (colour type 3) whose palette is the four colours in palette
+// order: in the file's own IHDR and PLTE, and as ImageMagick describes it.
+TEST(ExportSheet, IsAFourColourIndexedPng) {
+  ASSERT_PROGRAM(IMAGEMAGICK_IDENTIFY, "imagemagick");
+  TempDir dir;
+  std::vector<Tile> tiles = PatternTiles(10);
+  const std::string path = dir.Path("sheet.png");
+  WriteSheet(path, tiles, 4, 1);
+  const std::vector<std::uint8_t> png = testing::ReadBytes(path);
+  EXPECT_EQ(png, EncodeSheetPng(tiles, 4, 1));
+
+  const std::vector<Chunk> chunks = PngChunks(png);
+  ASSERT_GE(chunks.size(), 3u);
+  ASSERT_EQ(chunks.front().type, "IHDR");
+  ASSERT_EQ(chunks.front().data.size(), 13u);
+  EXPECT_EQ(BigEndian32(chunks.front().data, 0), 64u);  // width
+  EXPECT_EQ(BigEndian32(chunks.front().data, 4), 48u);  // height
+  EXPECT_EQ(chunks.front().data[9], 3) << "colour type";
+  // The colour type is byte 25 of the file: after the signature, the chunk's
+  // length and type, width, height and bit depth.
+  EXPECT_EQ(png[25], 3);
+  std::vector<std::uint8_t> palette;
+  bool transparency = false;
+  for (const Chunk& chunk : chunks) {
+    if (chunk.type == "PLTE") palette = chunk.data;
+    if (chunk.type == "tRNS") transparency = true;
+  }
+  EXPECT_EQ(palette,
+            (std::vector<std::uint8_t>{255, 255, 255, 192, 192, 192, 128, 128, 128, 0, 0, 0}));
+  EXPECT_FALSE(transparency);
+
+  const std::vector<std::string> args = {IMAGEMAGICK_IDENTIFY, "-verbose", path};
+  const testing::ProgramRun run = RunProgram(args);
+  ASSERT_EQ(run.exitCode, 0) << testing::Joined(args) << "\n" << run.err;
+  EXPECT_NE(run.out.find("png:IHDR.color_type: 3 (Indexed)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("png:PLTE.number_colors: 4"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Colors: 4\n"), std::string::npos) << run.out;
+}
+
+// Sheet to tiles: at scale 1 the cells are the tiles again, then the white
+// cells that fill the last row; through the PNG as well.
+TEST(ExportSheet, TilesComeBackFromTheSheet) {
+  std::vector<Tile> tiles = PatternTiles(13, 40);
+  tiles[4] = BlankTile();
+  tiles[5].fill(0xFF);
+  std::vector<Tile> cells = tiles;
+  cells.resize(15, BlankTile());
+
+  const QImage sheet = SheetImage(tiles, 5, 1);
+  EXPECT_EQ(sheet.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(sheet.colorCount(), 4);
+  EXPECT_EQ(TilesFromImage(sheet, {}, {}).tiles, cells);
+
+  const std::vector<std::uint8_t> png = EncodeSheetPng(tiles, 5, 1);
+  const QImage decoded = QImage::fromData(png.data(), static_cast<int>(png.size()));
+  ASSERT_FALSE(decoded.isNull());
+  const ImportResult result = TilesFromImage(decoded, {}, {});
+  EXPECT_EQ(result.tiles, cells);
+  EXPECT_EQ(result.cellsAcross, 5);
+  EXPECT_EQ(result.cellsDown, 3);
+  EXPECT_EQ(result.droppedColumns, 0);
+  EXPECT_EQ(result.droppedRows, 0);
+}
+
+// No tiles, no columns, a scale out of 1..8, or a sheet more than 16384
+// pixels on a side (which Kestrova itself would not import) are refused
+// before anything is written.
+TEST(ExportSheet, RefusesSheetsItCannotMake) {
+  TempDir dir;
+  struct Case {
+    std::size_t tiles;
+    int columns, scale;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, 4, 1, "There are no tiles to put in a picture"},
+      {4, 0, 1, "A picture sheet needs at least one column, not 0"},
+      {4, -3, 1, "A picture sheet needs at least one column, not -3"},
+      {4, 2, 0, "The scale of a picture sheet is 1 to 8, not 0"},
+      {4, 2, 9, "The scale of a picture sheet is 1 to 8, not 9"},
+      {1025, 1, 1,
+       "1025 tiles in 1 column at scale 1 make a picture of 16 x 16400 pixels; a picture sheet "
+       "is at most 16384 pixels on a side"},
+      {3, 129, 8,
+       "3 tiles in 129 columns at scale 8 make a picture of 16512 x 128 pixels; a picture sheet "
+       "is at most 16384 pixels on a side"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const std::vector<Tile> tiles = PatternTiles(c.tiles);
+    const std::string path = dir.Path("sheet.png");
+    try {
+      WriteSheet(path, tiles, c.columns, c.scale);
+      ADD_FAILURE() << "written";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+    EXPECT_THROW(SheetImage(tiles, c.columns, c.scale), std::invalid_argument);
+    EXPECT_TRUE(testing::ListDir(dir.Dir()).empty());
+  }
+  // The largest sizes are made.
+  EXPECT_EQ(SheetImage(PatternTiles(1024), 1, 1).size(), QSize(16, 16384));
+  EXPECT_EQ(SheetImage(PatternTiles(2), 128, 8).size(), QSize(16384, 128));
+}
+
+TEST(ExportSheet, WriteFailuresNameTheFile) {
+  TempDir dir;
+  const std::string path = dir.Path("missing folder/sheet.png");
+  try {
+    WriteSheet(path, PatternTiles(2), 2, 1);
+    ADD_FAILURE() << "written";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.Path(), path);
+    EXPECT_STREQ(error.what(), "No such file or directory");
+  }
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,501 @@
+// Pictures into tiles: pictures that ImageMagick made in several formats,
+// the mapping of colours and transparency to the four grays, skipping, and
+// the files that are refused.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "file_helpers.h"
+#include "kestrova/pictures.h"
+#include "picture_helpers.h"
+
+namespace kestrova {
+namespace {
+
+using testing::Opaque;
+using testing::RgbaPixel;
+using testing::RunProgram;
+using testing::TempDir;
+
+const std::string kConvert = IMAGEMAGICK_CONVERT;
+
+void WriteText(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  ASSERT_TRUE(out.good()) << path;
+}
+
+// Has ImageMagick turn source into `format` at target (the format is given,
+// so that the target's name need not say it).
+void Convert(const std::string& source, const std::string& format, const std::string& target) {
+  const std::vector<std::string> args = {kConvert, source, format + ":" + target};
+  const testing::ProgramRun run = RunProgram(args);
+  ASSERT_EQ(run.exitCode, 0) << testing::Joined(args) << "\n" << run.err;
+}
+
+// A picture in the four grays in which every pixel of every cell depends on
+// where it is, so that a shifted, swapped or mirrored cell shows.
+ColorIndex PatternColor(int x, int y) {
+  return static_cast<ColorIndex>((x + 3 * y + (x / 16) * (y + 1) + (y / 16) * 2) % 4);
+}
+
+// The tiles cut from the pattern: whole cells only, in reading order.
+std::vector<Tile> PatternCells(int width, int height) {
+  std::vector<Tile> tiles;
+  for (int cy = 0; cy < height / 16; ++cy) {
+    for (int cx = 0; cx < width / 16; ++cx) {
+      Tile tile{};
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) SetPixel(tile, x, y, PatternColor(cx * 16 + x, cy * 16 + y));
+      tiles.push_back(tile);
+    }
+  }
+  return tiles;
+}
+
+// The pattern, with the pixels outside whole cells black: a cell taken one
+// pixel too far would take some of them in.
+std::vector<RgbaPixel> PatternPixels(int width, int height) {
+  std::vector<RgbaPixel> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool whole = x < width / 16 * 16 && y < height / 16 * 16;
+      pixels.push_back(Opaque(whole ? PatternColor(x, y) : 3));
+    }
+  }
+  return pixels;
+}
+
+QImage PatternImage(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  const std::vector<RgbaPixel> pixels = PatternPixels(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const RgbaPixel& p = pixels[static_cast<std::size_t>(y * width + x)];
+      image.setPixel(x, y, qRgb(p.r, p.g, p.b));
+    }
+  }
+  return image;
+}
+
+Tile SolidTile(ColorIndex color) {
+  Tile tile{};
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) SetPixel(tile, x, y, color);
+  return tile;
+}
+
+// 37 x 20 is 2 cells across and 1 down, with 5 columns and 4 rows of pixels
+// left over. Each file is named as some other format, so that only its
+// content can tell what it is.
+TEST(ImportPicture, ReadsWhatImageMagickWrites) {
+  ASSERT_PROGRAM(IMAGEMAGICK_CONVERT, "imagemagick");
+  TempDir dir;
+  const std::string source = dir.Path("source.ppm");
+  WriteText(source, testing::PpmBytes(37, 20, PatternPixels(37, 20)));
+  const std::vector<Tile> expected = PatternCells(37, 20);
+  ASSERT_EQ(expected.size(), 2u);
+
+  struct Case {
+    const char* format;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{"png", "picture.gif"}, Case{"PNG8", "palette.bmp"}, Case{"PNG24", "truecolour"},
+        Case{"bmp", "picture.png"}, Case{"gif", "picture.ppm"}, Case{"ppm", "picture.bmp"},
+        Case{"pgm", "gray.png"}}) {
+    SCOPED_TRACE(c.format);
+    const std::string path = dir.Path(c.name);
+    Convert(source, c.format, path);
+    const ImportResult result = ImportPicture(path, {}, {});
+    EXPECT_EQ(result.cellsAcross, 2);
+    EXPECT_EQ(result.cellsDown, 1);
+    EXPECT_EQ(result.droppedColumns, 5);
+    EXPECT_EQ(result.droppedRows, 4);
+    EXPECT_EQ(result.skippedBlank, 0u);
+    EXPECT_EQ(result.skippedDuplicates, 0u);
+    EXPECT_EQ(result.tiles, expected);
+  }
+}
+
+// The picture is taken as it is in every pixel format Qt decodes into: each
+// is mapped to the same tiles.
+TEST(TilesFromImage, SameTilesFromEveryPixelFormat) {
+  const QImage pattern = PatternImage(53, 35);
+  const std::vector<Tile> expected = PatternCells(53, 35);
+  ASSERT_EQ(expected.size(), 6u);
+  for (const QImage::Format format :
+       {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+        QImage::Format_RGB888, QImage::Format_RGB16, QImage::Format_Indexed8,
+        QImage::Format_Grayscale8, QImage::Format_Grayscale16, QImage::Format_RGBA64,
+        QImage::Format_RGBX8888, QImage::Format_BGR30}) {
+    SCOPED_TRACE(format);
+    const QImage image = pattern.convertToFormat(format);
+    ASSERT_EQ(image.format(), format);
+    const ImportResult result = TilesFromImage(image, {}, {});
+    EXPECT_EQ(result.cellsAcross, 3);
+    EXPECT_EQ(result.cellsDown, 2);
+    EXPECT_EQ(result.droppedColumns, 5);
+    EXPECT_EQ(result.droppedRows, 3);
+    EXPECT_EQ(result.tiles, expected);
+  }
+
+  // One-bit pictures hold black and white only.
+  QImage twoColours = PatternImage(32, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x)
+      twoColours.setPixel(x, y, PatternColor(x, y) < 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  const std::vector<Tile> blackAndWhite = TilesFromImage(twoColours, {}, {}).tiles;
+  ASSERT_EQ(blackAndWhite.size(), 2u);
+  for (const QImage::Format format : {QImage::Format_Mono, QImage::Format_MonoLSB}) {
+    SCOPED_TRACE(format);
+    const QImage image = twoColours.convertToFormat(format);
+    ASSERT_EQ(image.format(), format);
+    EXPECT_EQ(TilesFromImage(image, {}, {}).tiles, blackAndWhite);
+  }
+}
+
+// Each colour becomes the gray nearest to its luminance, 0.299 R + 0.587 G +
+// 0.114 B; halfway goes to the lighter gray; alpha below 128 is white. One
+// 16 x 16 cell a case, in a PNG with an alpha channel that ImageMagick wrote.
+struct ColourCase {
+  const char* what;
+  RgbaPixel pixel;
+  ColorIndex expected;
+};
+
+const ColourCase kColourCases[] = {
+    {"white", {255, 255, 255, 255}, 0},
+    {"silver", {192, 192, 192, 255}, 1},
+    {"gray", {128, 128, 128, 255}, 2},
+    {"black", {0, 0, 0, 255}, 3},
+    {"224, nearer white", {224, 224, 224, 255}, 0},
+    {"223, nearer silver", {223, 223, 223, 255}, 1},
+    {"160, halfway: the lighter", {160, 160, 160, 255}, 1},
+    {"159, nearer gray", {159, 159, 159, 255}, 2},
+    {"64, halfway: the lighter", {64, 64, 64, 255}, 2},
+    {"63, nearer black", {63, 63, 63, 255}, 3},
+    {"red, 76.2", {255, 0, 0, 255}, 2},
+    {"green, 149.7", {0, 255, 0, 255}, 2},
+    {"blue, 29.1", {0, 0, 255, 255}, 3},
+    {"yellow, 225.9", {255, 255, 0, 255}, 0},
+    {"cyan, 178.8", {0, 255, 255, 255}, 1},
+    {"magenta, 105.3", {255, 0, 255, 255}, 2},
+    {"orange, 173.1", {255, 165, 0, 255}, 1},
+    {"navy, 14.6", {0, 0, 128, 255}, 3},
+    {"black at alpha 127: white", {0, 0, 0, 127}, 0},
+    {"black at alpha 128: black", {0, 0, 0, 128}, 3},
+    {"gray at alpha 200: gray", {128, 128, 128, 200}, 2},
+    {"silver at alpha 0: white", {192, 192, 192, 0}, 0},
+    {"black at alpha 0: white", {0, 0, 0, 0}, 0},
+};
+
+TEST(ImportPicture, NearestGrayByLuminanceAndTransparency) {
+  ASSERT_PROGRAM(IMAGEMAGICK_CONVERT, "imagemagick");
+  TempDir dir;
+  const int count = static_cast<int>(std::size(kColourCases));
+  std::vector<RgbaPixel> pixels;
+  for (int y = 0; y < 16; ++y)
+    for (const ColourCase& c : kColourCases) pixels.insert(pixels.end(), 16, c.pixel);
+  const std::string source = dir.Path("cases.pam");
+  WriteText(source, testing::PamBytes(16 * count, 16, pixels));
+  const std::string path = dir.Path("cases");
+  Convert(source, "PNG32", path);
+
+  const ImportResult result = ImportPicture(path, {}, {});
+  ASSERT_EQ(result.tiles.size(), static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const ColourCase& c = kColourCases[i];
+    EXPECT_EQ(result.tiles[static_cast<std::size_t>(i)], SolidTile(c.expected))
+        << c.what << ": got the colour "
+        << int(GetPixel(result.tiles[static_cast<std::size_t>(i)], 0, 0)) << ", not "
+        << int(c.expected);
+  }
+}
+
+// The same cases through a colour table, which is mapped once a colour.
+TEST(TilesFromImage, NearestGrayThroughAColourTable) {
+  const int count = static_cast<int>(std::size(kColourCases));
+  QImage image(16 * count, 16, QImage::Format_Indexed8);
+  QList<QRgb> table;
+  for (const ColourCase& c : kColourCases)
+    table.push_back(qRgba(c.pixel.r, c.pixel.g, c.pixel.b, c.pixel.a));
+  image.setColorTable(table);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16 * count; ++x) image.setPixel(x, y, static_cast<uint>(x / 16));
+  const ImportResult result = TilesFromImage(image, {}, {});
+  ASSERT_EQ(result.tiles.size(), static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(result.tiles[static_cast<std::size_t>(i)], SolidTile(kColourCases[i].expected))
+        << kColourCases[i].what;
+  }
+}
+
+// Cells A, blank, B, A / blank, C, B, D in reading order, over two rows of
+// cells, with tiles already in the set.
+TEST(TilesFromImage, SkipsBlankAndDuplicateCells) {
+  const std::vector<Tile> pattern = PatternCells(64, 16);  // four different cells
+  const Tile a = pattern[0], b = pattern[1], c = pattern[2], d = pattern[3];
+  const Tile blank = BlankTile();
+  const std::vector<Tile> cells = {a, blank, b, a, blank, c, b, d};
+  QImage image(64, 32, QImage::Format_RGB32);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int left = static_cast<int>(i % 4) * 16, top = static_cast<int>(i / 4) * 16;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const Rgb rgb = Palette[GetPixel(cells[i], x, y)];
+        image.setPixel(left + x, top + y, qRgb(rgb.r, rgb.g, rgb.b));
+      }
+    }
+  }
+
+  struct Case {
+    const char* what;
+    ImportOptions options;
+    std::vector<Tile> existing;
+    std::vector<Tile> tiles;
+    std::size_t blanks, duplicates;
+  };
+  const Case cases[] = {
+      {"nothing skipped", {}, {c}, cells, 0, 0},
+      {"blank cells", {.skipBlank = true}, {c}, {a, b, a, c, b, d}, 2, 0},
+      {"duplicates of earlier cells and of the set",
+       {.skipDuplicates = true},
+       {c},
+       {a, blank, b, d},
+       0,
+       4},
+      {"both: a blank cell counts as blank",
+       {.skipBlank = true, .skipDuplicates = true},
+       {c},
+       {a, b, d},
+       2,
+       3},
+      {"a blank tile in the set makes blank cells duplicates",
+       {.skipDuplicates = true},
+       {blank, c},
+       {a, b, d},
+       0,
+       5},
+      {"duplicates within the picture only",
+       {.skipDuplicates = true},
+       {},
+       {a, blank, b, c, d},
+       0,
+       3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const ImportResult result = TilesFromImage(image, k.options, k.existing);
+    EXPECT_EQ(result.tiles, k.tiles);
+    EXPECT_EQ(result.skippedBlank, k.blanks);
+    EXPECT_EQ(result.skippedDuplicates, k.duplicates);
+    EXPECT_EQ(result.cellsAcross, 4);
+    EXPECT_EQ(result.cellsDown, 2);
+  }
+}
+
+TEST(TilesFromImage, PicturesWithoutWholeCellsGiveNoTiles) {
+  for (const QSize size : {QSize(15, 64), QSize(64, 15), QSize(0, 0)}) {
+    const QImage image = size.isEmpty() ? QImage() : PatternImage(size.width(), size.height());
+    const ImportResult result = TilesFromImage(image, {}, {});
+    EXPECT_TRUE(result.tiles.empty());
+    EXPECT_EQ(result.cellsAcross * result.cellsDown, 0);
+  }
+}
+
+// What ImportPicture refuses, and with which words; the error names the file.
+template <typename Error>
+std::string Refusal(const std::string& path) {
+  try {
+    ImportPicture(path, {}, {});
+  } catch (const Error& error) {
+    if (error.Path() != path) return "the error names " + error.Path() + ": " + error.what();
+    return error.what();
+  } catch (const std::exception& error) {
+    return std::string("wrong kind of error: ") + error.what();
+  }
+  return "imported";
+}
+
+TEST(ImportPicture, RefusesWhatIsNoPicture) {
+  TempDir dir;
+  std::string calculator = "**TI89**";
+  calculator.resize(200, '\1');
+  const std::pair<const char*, std::string> files[] = {
+      {"text.png", "Just some words, no picture.\n"},
+      {"drawing.svg",
+       "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" "
+       "height=\"32\"><text x=\"0\" y=\"16\">A</text></svg>\n"},
+      {"calculator.gif", calculator},
+      {"zeros.bmp", std::string(4096, '\0')},
+      {"half a signature.png", "\x89PNG\r\n"},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.Path(name);
+    WriteText(path, bytes);
+    EXPECT_EQ(Refusal<BadPicture>(path), "Not a picture Kestrova can read");
+  }
+  WriteText(dir.Path("empty.png"), "");
+  EXPECT_EQ(Refusal<BadPicture>(dir.Path("empty.png")), "The file is empty");
+}
+
+TEST(ImportPicture, RefusesDamagedAndTooSmallPictures) {
+  ASSERT_PROGRAM(IMAGEMAGICK_CONVERT, "imagemagick");
+  TempDir dir;
+  const std::string source = dir.Path("source.ppm");
+  WriteText(source, testing::PpmBytes(37, 20, PatternPixels(37, 20)));
+  const std::string whole = dir.Path("whole.png");
+  Convert(source, "png", whole);
+  std::vector<std::uint8_t> bytes = testing::ReadBytes(whole);
+  bytes.resize(bytes.size() / 2);
+  const std::string cut = dir.Path("cut.png");
+  testing::WriteBytes(cut, bytes);
+  EXPECT_EQ(Refusal<BadPicture>(cut),
+            "The PNG picture could not be read: Unable to read image data");
+
+  for (const char* size : {"15x40", "40x15"}) {
+    SCOPED_TRACE(size);
+    const std::string path = dir.Path(std::string(size) + ".gif");
+    const std::vector<std::string> args = {kConvert, "-size", size, "xc:black", "gif:" + path};
+    ASSERT_EQ(RunProgram(args).exitCode, 0) << testing::Joined(args);
+    EXPECT_EQ(Refusal<BadPicture>(path), "The picture is smaller than one tile (16 x 16 pixels)");
+  }
+}
+
+std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char ch : bytes) {
+    crc ^= static_cast<std::uint8_t>(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string BigEndian32(std::uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+std::string LittleEndian(std::uint32_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+  return out;
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  const std::string body = type + data;
+  return BigEndian32(static_cast<std::uint32_t>(data.size())) + body + BigEndian32(Crc32(body));
+}
+
+// A PNG of a gray picture of that size whose pixel data is an empty zlib
+// stream: the header is whole, the pixels are missing.
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+  return "\x89PNG\r\n\x1a\n" +
+         PngChunk("IHDR", BigEndian32(width) + BigEndian32(height) +
+                              std::string("\x08\x00\x00\x00\x00", 5)) +
+         PngChunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) +
+         PngChunk("IEND", "");
+}
+
+// A 24-bit BMP header of that size, with no pixels.
+std::string BmpHeader(std::uint32_t width, std::uint32_t height) {
+  return "BM" + LittleEndian(54, 4) + LittleEndian(0, 4) + LittleEndian(54, 4) +
+         LittleEndian(40, 4) + LittleEndian(width, 4) + LittleEndian(height, 4) +
+         LittleEndian(1, 2) + LittleEndian(24, 2) + LittleEndian(0, 4) + LittleEndian(0, 4) +
+         LittleEndian(2835, 4) + LittleEndian(2835, 4) + LittleEndian(0, 4) + LittleEndian(0, 4);
+}
+
+// A GIF whose screen and only image are that size, with an empty image.
+std::string GifHeader(std::uint32_t width, std::uint32_t height) {
+  return "GIF89a" + LittleEndian(width, 2) + LittleEndian(height, 2) +
+         std::string("\x80\x00\x00", 3) + std::string(6, '\0') + "," + LittleEndian(0, 4) +
+         LittleEndian(width, 2) + LittleEndian(height, 2) + std::string("\x00\x02\x00;", 4);
+}
+
+// Headers that announce more than Kestrova imports are refused on the header,
+// before Qt allocates the picture; the limits are 16384 pixels on a side and
+// 65535 whole cells.
+TEST(ImportPicture, RefusesTooLargePicturesBeforeDecodingThem) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* size;
+  };
+  const Case cases[] = {
+      {"wide.png", PngHeader(16385, 16), "16385 x 16"},
+      {"tall.png", PngHeader(16, 16385), "16 x 16385"},
+      {"65536 cells.png", PngHeader(4096, 4096), "4096 x 4096"},
+      {"huge.png", PngHeader(1000000, 1000000), "1000000 x 1000000"},
+      {"wide.bmp", BmpHeader(20000, 100), "20000 x 100"},
+      {"huge.gif", GifHeader(65535, 65535), "65535 x 65535"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Path(c.name);
+    WriteText(path, c.bytes);
+    EXPECT_EQ(Refusal<BadPicture>(path),
+              std::string("The picture is too large: ") + c.size +
+                  " pixels. Kestrova imports at most 16384 pixels on a side and 65535 tiles");
+  }
+  // Just inside the limits the header passes, and the missing pixels are what
+  // is wrong.
+  for (const auto& [width, height] : {std::pair(16384u, 16u), std::pair(4096u, 4095u)}) {
+    const std::string path = dir.Path("inside.png");
+    WriteText(path, PngHeader(width, height));
+    EXPECT_EQ(Refusal<BadPicture>(path),
+              "The PNG picture could not be read: Unable to read image data")
+        << width << " x " << height;
+  }
+}
+
+// A file larger than any picture imported is refused before it is read.
+TEST(ImportPicture, RefusesAFileTooLargeToRead) {
+  TempDir dir;
+  const std::string path = dir.Path("large.png");
+  WriteText(path, PngHeader(32, 32));
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxPictureFileBytes + 1)), 0);
+  EXPECT_EQ(Refusal<BadPicture>(path), "The file is too large for a picture (more than 256 MiB)");
+}
+
+// Something that is not a regular file is refused without reading from it; the
+// reads run in a child that an alarm ends, so a reader that waits fails.
+TEST(ImportPicture, ReadsOnlyRegularFiles) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.Path("fifo.png").c_str(), 0644), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir.Path("socket.png");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(sock);
+  for (const std::string& path :
+       {dir.Path("fifo.png"), socketPath, std::string("/dev/zero"), std::string("/dev/null")}) {
+    const std::string result = testing::RunInChild(
+        [&] {
+          ::alarm(10);
+          return Refusal<NotRegularFile>(path);
+        },
+        /*dropPrivileges=*/false);
+    EXPECT_EQ(result, "Not a regular file") << path;
+  }
+  EXPECT_EQ(Refusal<IoError>(dir.Dir()), "Is a directory");
+  EXPECT_EQ(Refusal<IoError>(dir.Path("missing.png")), "No such file or directory");
+}
+
+}  // namespace
+}  // namespace kestrova
