@@ -31,4 +31,8 @@ TooManyTiles::TooManyTiles(std::size_t count, std::size_t limit, std::string_vie
 
 BadVariableName::BadVariableName(const std::string& message) : std::runtime_error(message) {}
 
+BadSymbol::BadSymbol(const std::string& message) : std::runtime_error(message) {}
+
+NoTiles::NoTiles() : std::runtime_error("There are no tiles to export.") {}
+
 }  // namespace kestrova

@@ -84,4 +84,18 @@ class BadVariableName : public std::runtime_error {
   explicit BadVariableName(const std::string& message);
 };
 
+// A symbol that cannot name exported arrays or labels; what() is the whole
+// sentence saying why (see SymbolProblem).
+class BadSymbol : public std::runtime_error {
+ public:
+  explicit BadSymbol(const std::string& message);
+};
+
+// A set with no tiles offered to a writer whose file needs at least one.
+// what(): "There are no tiles to export."
+class NoTiles : public std::runtime_error {
+ public:
+  NoTiles();
+};
+
 }  // namespace kestrova
