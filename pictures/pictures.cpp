@@ -25,11 +25,11 @@ BadPicture::BadPicture(std::string path, const std::string& description)
 
 namespace {
 
-// The most a decoded picture may take, in megabytes, for Qt to allocate it
-// (Qt's own default, 128 in Qt 6.4, is lower and then stays). The largest
-// picture imported (16384 x 1023, or its turn) takes 64 MiB at 32 bits a
-// pixel. A header that announces more is refused on the header anyway; this
-// holds where the size is only known while decoding.
+// The most a decoded picture may take, in megabytes, for Qt to allocate it.
+// The largest picture imported (about 17 million pixels) takes 68 MiB at 32
+// bits a pixel and twice that at 64 (a 16-bit PNG), more than Qt's own
+// default of 128. A header that announces more pixels is refused on the
+// header anyway; this holds where the size is only known while decoding.
 constexpr int kAllocationLimitMb = 256;
 
 // Luminance times 1000, so that the weights 0.299, 0.587 and 0.114 are whole
@@ -113,18 +113,24 @@ void CutCells(const QImage& image, const ImportResult& grid, CellFilter& filter,
   }
 }
 
-// Refuses a picture of that size: too large to import, or smaller than a tile.
-void CheckPictureSize(const std::string& path, QSize size) {
-  const auto cells = static_cast<std::size_t>(size.width() / kTileSide) *
-                     static_cast<std::size_t>(size.height() / kTileSide);
+// Refuses a picture of that size when it is too large to import.
+void CheckNotTooLarge(const std::string& path, QSize size) {
+  const int across = size.width() / kTileSide, down = size.height() / kTileSide;
+  const auto cellsAboveTheLastRow =
+      static_cast<std::size_t>(across) * static_cast<std::size_t>(std::max(down - 1, 0));
   if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
-      cells > kMaxPictureCells) {
+      cellsAboveTheLastRow >= kMaxPictureTiles) {
     throw BadPicture(path, "The picture is too large: " + std::to_string(size.width()) + " x " +
                                std::to_string(size.height()) +
                                " pixels. Kestrova imports at most " +
                                std::to_string(kMaxPictureSide) + " pixels on a side and " +
-                               std::to_string(kMaxPictureCells) + " tiles");
+                               std::to_string(kMaxPictureTiles) + " tiles");
   }
+}
+
+// Refuses a picture of that size: too large to import, or smaller than a tile.
+void CheckPictureSize(const std::string& path, QSize size) {
+  CheckNotTooLarge(path, size);
   if (size.width() < kTileSide || size.height() < kTileSide) {
     throw BadPicture(path, "The picture is smaller than one tile (" + std::to_string(kTileSide) +
                                " x " + std::to_string(kTileSide) + " pixels)");
@@ -132,12 +138,9 @@ void CheckPictureSize(const std::string& path, QSize size) {
 }
 
 void LimitAllocation() {
-  // Once for the process: the limit is Qt's, shared by every reader. One set
-  // lower elsewhere is kept.
+  // Once for the process: the limit is Qt's, shared by every reader.
   static const bool done = [] {
-    const int current = QImageReader::allocationLimit();
-    if (current == 0 || current > kAllocationLimitMb)
-      QImageReader::setAllocationLimit(kAllocationLimitMb);
+    QImageReader::setAllocationLimit(kAllocationLimitMb);
     return true;
   }();
   (void)done;
@@ -168,10 +171,20 @@ QImage DecodePicture(const std::string& path) {
   const QByteArray format = reader.format();
   if (format.isEmpty() || IsVectorFormat(format))
     throw BadPicture(path, "Not a picture Kestrova can read");
-  // The size in the header where the format tells it without decoding, and
-  // again the size decoded, which may differ from what a header announced.
+  // Too large by the size in the header, where the format tells it without
+  // decoding; then both limits on the size decoded, which may differ from
+  // what a header announced.
   const QSize announced = reader.size();
-  if (announced.isValid()) CheckPictureSize(path, announced);
+  if (announced.isValid()) CheckNotTooLarge(path, announced);
+  // Qt tells a GIF's size by its first frame, but decodes it onto the whole
+  // screen the header declares, which may be far larger.
+  if (format == "gif" && bytes.size() >= 10) {
+    auto word = [&bytes](int at) {
+      return static_cast<unsigned char>(bytes[at]) |
+             (static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    CheckNotTooLarge(path, QSize(word(6), word(8)));
+  }
 
   QImage image;
   if (!reader.read(&image)) {
@@ -184,6 +197,8 @@ QImage DecodePicture(const std::string& path) {
 
 void CheckSheet(std::size_t tileCount, int columns, int scale) {
   if (tileCount == 0) throw std::invalid_argument("There are no tiles to put in a picture");
+  if (tileCount > kMaxPictureTiles)
+    throw TooManyTiles(tileCount, kMaxPictureTiles, "A picture sheet");
   if (columns < 1)
     throw std::invalid_argument("A picture sheet needs at least one column, not " +
                                 std::to_string(columns));
@@ -347,18 +362,25 @@ QImage SheetImage(std::span<const Tile> tiles, int columns, int scale) {
   for (ColorIndex i = 0; i < 4; ++i) table.push_back(PaletteColor(i).rgb());
   sheet.setColorTable(table);
   sheet.fill(0);  // white, for the cells after the last tile
-  std::array<uchar, kTileSide * kMaxSheetScale> line{};
+  uchar* const bits = sheet.bits();
+  const auto stride = static_cast<std::size_t>(sheet.bytesPerLine());
+  const auto side = static_cast<std::size_t>(cellSide);
   for (std::size_t t = 0; t < tiles.size(); ++t) {
-    const int left = static_cast<int>(t % across) * cellSide;
-    const int top = static_cast<int>(t / across) * cellSide;
+    const Tile& tile = tiles[t];
+    uchar* cell = bits + (t / across) * side * stride + (t % across) * side;
     for (int y = 0; y < kTileSide; ++y) {
-      for (int x = 0; x < kTileSide; ++x)
-        std::memset(line.data() + x * scale, GetPixel(tiles[t], x, y),
-                    static_cast<std::size_t>(scale));
-      for (int s = 0; s < scale; ++s) {
-        std::memcpy(sheet.scanLine(top + y * scale + s) + left, line.data(),
-                    static_cast<std::size_t>(cellSide));
+      // The row once at its scale, then copied to the scale's other rows.
+      const auto at = static_cast<std::size_t>(2 * y);
+      const unsigned light = (tile[at] << 8) | tile[at + 1];
+      const unsigned dark = (tile[kPlaneBytes + at] << 8) | tile[kPlaneBytes + at + 1];
+      uchar* const first = cell + static_cast<std::size_t>(y * scale) * stride;
+      uchar* out = first;
+      for (int bit = kTileSide - 1; bit >= 0; --bit) {
+        const auto color = static_cast<uchar>(((light >> bit) & 1u) | (((dark >> bit) & 1u) << 1));
+        for (int s = 0; s < scale; ++s) *out++ = color;
       }
+      for (int s = 1; s < scale; ++s)
+        std::memcpy(first + static_cast<std::size_t>(s) * stride, first, side);
     }
   }
   return sheet;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -156,7 +157,22 @@ TEST(ExportSheet, TilesComeBackFromTheSheet) {
   EXPECT_EQ(result.droppedRows, 0);
 }
 
-// No tiles, no columns, a scale out of 1..8, or a sheet more than 16384
+// The largest set, in a square: 256 x 256 cells with a white one last, which
+// the importer takes although it has one cell more than the set's tiles.
+TEST(ExportSheet, AFullSetImportsAgain) {
+  TempDir dir;
+  const std::vector<Tile> tiles = PatternTiles(kMaxPictureTiles);
+  const std::string path = dir.Path("full.png");
+  WriteSheet(path, tiles, 256, 1);
+  const ImportResult result = ImportPicture(path, {}, {});
+  EXPECT_EQ(result.cellsAcross, 256);
+  EXPECT_EQ(result.cellsDown, 256);
+  ASSERT_EQ(result.tiles.size(), 65536u);
+  EXPECT_TRUE(std::equal(tiles.begin(), tiles.end(), result.tiles.begin()));
+  EXPECT_EQ(result.tiles.back(), BlankTile());
+}
+
+// No tiles, more than a set holds, no columns, a scale out of 1..8, or a sheet more than 16384
 // pixels on a side (which Kestrova itself would not import) are refused
 // before anything is written.
 TEST(ExportSheet, RefusesSheetsItCannotMake) {
@@ -191,6 +207,12 @@ TEST(ExportSheet, RefusesSheetsItCannotMake) {
     }
     EXPECT_THROW(SheetImage(tiles, c.columns, c.scale), std::invalid_argument);
     EXPECT_TRUE(testing::ListDir(dir.Dir()).empty());
+  }
+  try {
+    SheetImage(PatternTiles(65536), 256, 1);
+    ADD_FAILURE() << "made";
+  } catch (const TooManyTiles& error) {
+    EXPECT_STREQ(error.what(), "A picture sheet holds at most 65535 tiles; this set has 65536.");
   }
   // The largest sizes are made.
   EXPECT_EQ(SheetImage(PatternTiles(1024), 1, 1).size(), QSize(16, 16384));

@@ -280,6 +280,12 @@ TEST(TilesFromImage, SkipsBlankAndDuplicateCells) {
        {a, b, d},
        2,
        3},
+      {"both, with a blank tile in the set: blank cells still count as blank",
+       {.skipBlank = true, .skipDuplicates = true},
+       {blank, c},
+       {a, b, d},
+       2,
+       3},
       {"a blank tile in the set makes blank cells duplicates",
        {.skipDuplicates = true},
        {blank, c},
@@ -424,8 +430,9 @@ std::string GifHeader(std::uint32_t width, std::uint32_t height) {
 }
 
 // Headers that announce more than Kestrova imports are refused on the header,
-// before Qt allocates the picture; the limits are 16384 pixels on a side and
-// 65535 whole cells.
+// before Qt allocates the picture. The limits are 16384 pixels on a side, and
+// fewer than 65535 cells in the rows above the last: as many as a sheet of
+// 65535 tiles may have, whose last row is filled up with white cells.
 TEST(ImportPicture, RefusesTooLargePicturesBeforeDecodingThem) {
   TempDir dir;
   struct Case {
@@ -436,7 +443,8 @@ TEST(ImportPicture, RefusesTooLargePicturesBeforeDecodingThem) {
   const Case cases[] = {
       {"wide.png", PngHeader(16385, 16), "16385 x 16"},
       {"tall.png", PngHeader(16, 16385), "16 x 16385"},
-      {"65536 cells.png", PngHeader(4096, 4096), "4096 x 4096"},
+      {"257 rows of 256 cells.png", PngHeader(4096, 4112), "4096 x 4112"},
+      {"65 rows of 1024 cells.png", PngHeader(16384, 1040), "16384 x 1040"},
       {"huge.png", PngHeader(1000000, 1000000), "1000000 x 1000000"},
       {"wide.bmp", BmpHeader(20000, 100), "20000 x 100"},
       {"huge.gif", GifHeader(65535, 65535), "65535 x 65535"},
@@ -451,13 +459,34 @@ TEST(ImportPicture, RefusesTooLargePicturesBeforeDecodingThem) {
   }
   // Just inside the limits the header passes, and the missing pixels are what
   // is wrong.
-  for (const auto& [width, height] : {std::pair(16384u, 16u), std::pair(4096u, 4095u)}) {
+  for (const auto& [width, height] :
+       {std::pair(16384u, 16u), std::pair(16u, 16384u), std::pair(4096u, 4096u),
+        std::pair(16384u, 1039u), std::pair(4080u, 4127u)}) {
     const std::string path = dir.Path("inside.png");
     WriteText(path, PngHeader(width, height));
     EXPECT_EQ(Refusal<BadPicture>(path),
               "The PNG picture could not be read: Unable to read image data")
         << width << " x " << height;
   }
+}
+
+// Qt tells the size of a GIF's first frame, but decodes it onto the screen
+// its header declares: a small frame on a huge screen is refused on the
+// header too.
+TEST(ImportPicture, RefusesAGifWhoseScreenIsTooLarge) {
+  ASSERT_PROGRAM(IMAGEMAGICK_CONVERT, "imagemagick");
+  TempDir dir;
+  const std::string path = dir.Path("screen.gif");
+  const std::vector<std::string> args = {kConvert, "-size", "16x16", "xc:black", "gif:" + path};
+  ASSERT_EQ(RunProgram(args).exitCode, 0) << testing::Joined(args);
+  std::vector<std::uint8_t> bytes = testing::ReadBytes(path);
+  ASSERT_GE(bytes.size(), 10u);
+  ASSERT_EQ(ImportPicture(path, {}, {}).tiles.size(), 1u);
+  for (std::size_t i = 6; i < 10; ++i) bytes[i] = 0xFF;  // a screen of 65535 x 65535
+  testing::WriteBytes(path, bytes);
+  EXPECT_EQ(Refusal<BadPicture>(path),
+            "The picture is too large: 65535 x 65535 pixels. Kestrova imports at most 16384 "
+            "pixels on a side and 65535 tiles");
 }
 
 // A file larger than any picture imported is refused before it is read.

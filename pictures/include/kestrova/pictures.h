@@ -21,10 +21,14 @@
 
 namespace kestrova {
 
-// The largest picture imported, and the largest sheet exported: at most this
-// many pixels on a side, and at most kMaxPictureCells whole 16 x 16 cells.
+// The largest picture imported, and the largest sheet exported: at most
+// kMaxPictureSide pixels on a side, and no more whole 16 x 16 cells than a
+// sheet of kMaxPictureTiles tiles may have. Such a sheet's last row may be
+// filled up with white cells (65535 tiles in 256 columns take 256 x 256
+// cells), so what is counted are the cells of all rows but the last: they
+// must be fewer than kMaxPictureTiles.
 inline constexpr int kMaxPictureSide = 16384;
-inline constexpr std::size_t kMaxPictureCells = 65535;
+inline constexpr std::size_t kMaxPictureTiles = 65535;
 // A picture file larger than this is refused before it is read.
 inline constexpr std::uint64_t kMaxPictureFileBytes = 256u << 20;
 // A sheet shows each tile pixel as a square of 1..8 pixels.
@@ -64,11 +68,12 @@ ImportResult TilesFromImage(const QImage& image, const ImportOptions& options,
 // Reads any picture Qt reads, deciding the format by the content, not the
 // name, and cuts it up as TilesFromImage does. Refuses with BadPicture an
 // empty file, one larger than kMaxPictureFileBytes, content no picture format
-// recognises or that fails to decode, a picture with more than
-// kMaxPictureSide pixels on a side or more than kMaxPictureCells whole cells
+// recognises or that fails to decode, a picture larger than the limits above
 // (checked on its header, before it is decoded) and one smaller than a tile;
 // what InputFile refuses (a folder, a FIFO, a device), it refuses the same
-// way, without waiting on it. Vector pictures (SVG) are not read.
+// way, without waiting on it. Vector pictures (SVG) are not read. The result
+// may hold more than kMaxPictureTiles tiles (up to 1023 more, the last row
+// of a full sheet); whether they fit the set is the caller's to decide.
 ImportResult ImportPicture(const std::string& path, const ImportOptions& options,
                            std::span<const Tile> existing);
 
@@ -76,8 +81,10 @@ ImportResult ImportPicture(const std::string& path, const ImportOptions& options
 // tile pixel a square of scale x scale, in the palette's exact colours; cells
 // after the last tile are white. An indexed picture (Format_Indexed8) with the
 // four palette colours as its colour table, in palette order. Throws
-// std::invalid_argument for no tiles, columns < 1, a scale outside
-// 1..kMaxSheetScale or a sheet larger than kMaxPictureSide on a side.
+// TooManyTiles for more than kMaxPictureTiles tiles, and std::invalid_argument
+// for no tiles, columns < 1, a scale outside 1..kMaxSheetScale or a sheet
+// larger than kMaxPictureSide on a side; so a sheet at scale 1 is always one
+// ImportPicture takes.
 QImage SheetImage(std::span<const Tile> tiles, int columns, int scale);
 // The sheet as an indexed PNG (colour type 3) with a four-colour palette.
 // Refuses what SheetImage refuses.
