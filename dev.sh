@@ -2,14 +2,15 @@
 # Sets up, builds, runs and tests Kestrova on Debian or Ubuntu.
 #   ./dev.sh run    build and start the editor
 #   ./dev.sh test   build with warnings as errors and run the tests, fuzz the
-#                   tile file reader, then test again under AddressSanitizer and
-#                   UndefinedBehaviorSanitizer
+#                   readers of outside data, then test again under
+#                   AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./dev.sh bench  build in release mode and run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(g++ clang libclang-rt-dev cmake make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
-          googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth)
+          googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth
+          gcc-m68k-linux-gnu binutils-m68k-linux-gnu tiled imagemagick)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 ensure_packages() {
@@ -66,7 +67,8 @@ case "${1:-}" in
     echo "== Fuzz the tile file reader"
     CXX=clang++ cmake -S . -B build/fuzz -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_FUZZ=ON \
       >/dev/null
-    cmake --build build/fuzz -j "$JOBS" --target fuzz_tile_file
+    cmake --build build/fuzz -j "$JOBS" --target fuzz_tile_file fuzz_variable_file \
+      fuzz_picture_import
     # The fuzzer adds what it finds to its corpus folder: give it a copy, so
     # the seeds in the repository stay as they are. 15 seconds, inputs up to
     # 1024 tiles (10 + 64 * 1024 bytes).
@@ -75,6 +77,23 @@ case "${1:-}" in
     cp tests/fuzz/corpus/* "$corpus"/
     build/fuzz/tests/fuzz/fuzz_tile_file -max_len=65546 -max_total_time=15 \
       -artifact_prefix=build/fuzz/ "$corpus"
+    echo "== Fuzz the calculator file reader"
+    # 15 seconds, inputs up to the largest variable file (65571 bytes) and
+    # some padding.
+    corpus_variable=$(mktemp -d)
+    corpus_picture=$(mktemp -d)
+    trap 'rm -rf "$corpus" "$corpus_variable" "$corpus_picture"' EXIT
+    cp tests/fuzz/corpus_variable/* "$corpus_variable"/
+    build/fuzz/tests/fuzz/fuzz_variable_file -max_len=65600 -max_total_time=15 \
+      -artifact_prefix=build/fuzz/ "$corpus_variable"
+    echo "== Fuzz the picture import"
+    # 15 seconds. A picture of the largest size takes seconds to decode on a
+    # busy machine, hence the long timeout; libpng's own complaints about
+    # damaged pictures are silenced (-close_fd_mask=2), crashes still show.
+    cp tests/fuzz/corpus_picture/* "$corpus_picture"/
+    build/fuzz/tests/fuzz/fuzz_picture_import -max_len=16384 -max_total_time=15 -timeout=30 \
+      -rss_limit_mb=2048 -malloc_limit_mb=512 -close_fd_mask=2 -artifact_prefix=build/fuzz/ \
+      "$corpus_picture"
     echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer, and test"
     build build/asan -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     # Leaks are looked for too; what Qt, fontconfig and glib keep for the

@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -62,7 +63,12 @@ class CellFilter {
     if (options_.skipDuplicates) seen_.insert(existing.begin(), existing.end());
   }
 
+  // Cells after the first `limit` are left out, as the white cells after the
+  // last tile of a sheet.
+  void Limit(std::size_t limit) { limit_ = limit; }
+
   void Offer(const Tile& tile) {
+    if (offered_++ >= limit_) return;
     if (options_.skipBlank && tile == BlankTile()) {
       ++result_.skippedBlank;
       return;
@@ -77,6 +83,8 @@ class CellFilter {
  private:
   const ImportOptions& options_;
   ImportResult& result_;
+  std::size_t limit_ = SIZE_MAX;
+  std::size_t offered_ = 0;
   std::unordered_set<Tile, TileHash> seen_;
 };
 
@@ -308,17 +316,32 @@ ImportResult TilesFromImage(const QImage& image, const ImportOptions& options,
                             std::span<const Tile> existing) {
   ImportResult result;
   if (image.isNull()) return result;
-  result.cellsAcross = image.width() / kTileSide;
-  result.cellsDown = image.height() / kTileSide;
-  result.droppedColumns = image.width() % kTileSide;
-  result.droppedRows = image.height() % kTileSide;
+  // A sheet Kestrova wrote says how many tiles it holds and at what scale:
+  // it comes back as those tiles, without the white cells after the last.
+  QImage source = image;
+  std::size_t sheetTiles = SIZE_MAX;
+  bool tilesOk = false, scaleOk = false;
+  const qulonglong tiles = image.text(QLatin1String(kSheetTilesKey)).toULongLong(&tilesOk);
+  const int scale = image.text(QLatin1String(kSheetScaleKey)).toInt(&scaleOk);
+  if (tilesOk && scaleOk && tiles > 0 && scale >= 1 && scale <= kMaxSheetScale &&
+      image.width() % (kTileSide * scale) == 0 && image.height() % (kTileSide * scale) == 0) {
+    sheetTiles = static_cast<std::size_t>(tiles);
+    if (scale > 1) {
+      source = image.scaled(image.width() / scale, image.height() / scale, Qt::IgnoreAspectRatio,
+                            Qt::FastTransformation);
+    }
+  }
+  result.cellsAcross = source.width() / kTileSide;
+  result.cellsDown = source.height() / kTileSide;
+  result.droppedColumns = source.width() % kTileSide;
+  result.droppedRows = source.height() % kTileSide;
   CellFilter filter(options, existing, result);
+  filter.Limit(sheetTiles);
   if (result.cellsAcross == 0 || result.cellsDown == 0) return result;
 
   // An indexed picture is mapped through its colour table, one colour at a
   // time; any other is read as 32-bit colour with straight (not
   // premultiplied) alpha, the form the nearest gray is decided on.
-  QImage source = image;
   if (source.format() == QImage::Format_Mono || source.format() == QImage::Format_MonoLSB)
     source = source.convertToFormat(QImage::Format_Indexed8);
   if (source.format() == QImage::Format_Indexed8) {
@@ -362,6 +385,8 @@ QImage SheetImage(std::span<const Tile> tiles, int columns, int scale) {
   for (ColorIndex i = 0; i < 4; ++i) table.push_back(PaletteColor(i).rgb());
   sheet.setColorTable(table);
   sheet.fill(0);  // white, for the cells after the last tile
+  sheet.setText(QLatin1String(kSheetTilesKey), QString::number(tiles.size()));
+  sheet.setText(QLatin1String(kSheetScaleKey), QString::number(scale));
   uchar* const bits = sheet.bits();
   const auto stride = static_cast<std::size_t>(sheet.bytesPerLine());
   const auto side = static_cast<std::size_t>(cellSide);

@@ -21,12 +21,14 @@
 #include <QTimer>
 #include <type_traits>
 
+#include "kestrova/document.h"
 #include "kestrova/errors.h"
 #include "kestrova/preview_window.h"
 #include "kestrova/render.h"
 #include "kestrova/tile_clipboard.h"
 #include "kestrova/tile_file.h"
 #include "kestrova/tile_list_view.h"
+#include "kestrova/transfer_dialogs.h"
 #include "kestrova/transforms.h"
 #include "kestrova/version.h"
 
@@ -253,6 +255,9 @@ void TMainForm::createActions() {
   OpenMenu = MakeAction(QStringLiteral("&Open"), ctrl(Qt::Key_O), &TMainForm::OpenMenuClick);
   SaveMenu = MakeAction(QStringLiteral("&Save"), ctrl(Qt::Key_S), &TMainForm::SaveMenuClick);
   SaveAsMenu = MakeAction(QStringLiteral("Save &As..."), {}, &TMainForm::SaveAsMenuClick);
+  ImportPictureMenu =
+      MakeAction(QStringLiteral("&Import Picture..."), {}, &TMainForm::ImportPictureMenuClick);
+  ExportMenu = MakeAction(QStringLiteral("&Export..."), {}, &TMainForm::ExportMenuClick);
   ExitMenu = MakeAction(QStringLiteral("E&xit"), ctrl(Qt::Key_X), &TMainForm::ExitMenuClick);
 
   UndoMenu = MakeAction(QStringLiteral("&Undo"), ctrl(Qt::Key_Z), &TMainForm::UndoMenuClick);
@@ -325,6 +330,9 @@ void TMainForm::createMenus() {
   FileMenu->addAction(SaveMenu);
   FileMenu->addAction(SaveAsMenu);
   FileMenu->addSeparator();
+  FileMenu->addAction(ImportPictureMenu);
+  FileMenu->addAction(ExportMenu);
+  FileMenu->addSeparator();
   FileMenu->addAction(ExitMenu);
 
   EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -361,7 +369,10 @@ void TMainForm::createDialogs() {
   OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
   OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
   OpenDialog->setFileMode(QFileDialog::AnyFile);
-  OpenDialog->setNameFilter(QString::fromLatin1(FilterText(FileFormat::TileFile)));
+  // Open reads every kind of file Save writes, whatever its name says.
+  QStringList openFilters = {QStringLiteral("All tile files (*.t16 *.89z *.9xz *.v2y)")};
+  for (FileFormat format : kAllFormats) openFilters << QString::fromLatin1(FilterText(format));
+  OpenDialog->setNameFilters(openFilters);
 
   SaveDialog = new QFileDialog(this, QStringLiteral("Save As"));
   SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -389,6 +400,12 @@ void TMainForm::ShowError(const QString& description) {
 
 void TMainForm::ShowWarning(const QString& text) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::Ok, this);
+  box.exec();
+}
+
+void TMainForm::ShowInformation(const QString& text) {
+  QMessageBox box(QMessageBox::Information, QString::fromLatin1(kAppTitle), text, QMessageBox::Ok,
+                  this);
   box.exec();
 }
 
@@ -689,8 +706,6 @@ void TMainForm::OpenMenuClick() {
   OpenFile(OpenDialog->selectedFiles().value(0));
 }
 
-namespace {
-
 QString Quoted(const QString& path) {
   return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
 }
@@ -701,18 +716,15 @@ QString Described(const std::exception& error) {
   return text;
 }
 
-}  // namespace
-
 bool TMainForm::OpenFile(const QString& path) {
-  TileFileContents contents;
+  DocumentContents contents;
   try {
-    contents = ReadTileFile(QFile::encodeName(path).toStdString());
+    contents = ReadDocument(QFile::encodeName(path).toStdString());
   } catch (const BadFileSize&) {
     ShowWarning(QStringLiteral("Bad file size: %1.").arg(Quoted(path)));
     return false;
-  } catch (const CalculatorFile&) {
-    ShowWarning(
-        QStringLiteral("%1 is a calculator variable file, not a tile file.").arg(Quoted(path)));
+  } catch (const BadCalculatorFile& error) {
+    ShowWarning(QStringLiteral("Could not open %1: %2.").arg(Quoted(path), Described(error)));
     return false;
   } catch (const FileError& error) {
     ShowError(QStringLiteral("Could not open %1: %2.").arg(Quoted(path), Described(error)));
@@ -724,7 +736,7 @@ bool TMainForm::OpenFile(const QString& path) {
       QString::fromLatin1(contents.name.data(), static_cast<qsizetype>(contents.name.size())));
   savedName_ = VariableName();
   documentPath_ = path;
-  documentFormat_ = FileFormat::TileFile;
+  documentFormat_ = contents.format;
   return true;
 }
 
@@ -752,20 +764,8 @@ bool TMainForm::SaveAsMenuClick() {
 void TMainForm::SaveDialogTypeChange(const QString& filter) {
   const qsizetype type = SaveDialog->nameFilters().indexOf(filter);
   if (type < 0) return;
-  const QString extension =
-      QString::fromLatin1(Extension(kAllFormats[static_cast<std::size_t>(type)]));
-  SaveDialog->setDefaultSuffix(extension);
-  const QString current = SaveDialog->selectedFiles().value(0);
-  const QFileInfo info(current);
-  if (current.isEmpty() || info.isDir() || info.fileName().isEmpty()) return;
-  const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
-  // A folder typed in front of the name stays there; one outside the
-  // dialog's folder stays whole.
-  QString folder = SaveDialog->directory().relativeFilePath(info.path());
-  if (folder.startsWith(QLatin1String(".."))) folder = info.path();
-  const QString prefix =
-      folder.isEmpty() || folder == QLatin1String(".") ? QString() : folder + QLatin1Char('/');
-  SaveDialog->selectFile(prefix + base + QLatin1Char('.') + extension);
+  SwitchExtension(SaveDialog,
+                  QString::fromLatin1(Extension(kAllFormats[static_cast<std::size_t>(type)])));
 }
 
 bool TMainForm::SaveToFile(const QString& path, FileFormat format) {

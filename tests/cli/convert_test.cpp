@@ -12,6 +12,7 @@
 
 #include "file_helpers.h"
 #include "kestrova/file_format.h"
+#include "kestrova/source_export.h"
 #include "kestrova/tile_file.h"
 #include "kestrova/variable_file.h"
 
@@ -175,7 +176,7 @@ TEST_F(Converter, RefusesABadName) {
 }
 
 TEST_F(Converter, RefusesAnUnknownOutputType) {
-  for (const char* output : {"out.txt", "out", "out.89", "out.t16.bak"}) {
+  for (const char* output : {"out.txt", "out", "out.89", "out.t16.bak", "out.jpg"}) {
     ExpectRefused(Convert({input_, dir_.Path(output)}), output);
   }
 }
@@ -241,6 +242,9 @@ TEST_F(Converter, ChecksTheStoredNameForCalculatorFilesOnly) {
 TEST_F(Converter, NamesTheFileThatFailed) {
   WriteBytes(dir_.Path("short.t16"), std::vector<std::uint8_t>(20, 0x01));
   WriteDocument(dir_.Path("game.89z"), FileFormat::TI89, "game", tiles_);
+  std::vector<std::uint8_t> otherType = ReadBytes(dir_.Path("game.89z"));
+  otherType[72] = 0x0C;
+  WriteBytes(dir_.Path("game.89z"), otherType);
   ASSERT_EQ(::mkfifo(dir_.Path("fifo.t16").c_str(), 0644), 0);
   WriteDocument(dir_.Path("locked.89z"), FileFormat::TI89, "locked", tiles_);
   ASSERT_EQ(::chmod(dir_.Path("locked.89z").c_str(), 0444), 0);
@@ -261,7 +265,8 @@ TEST_F(Converter, NamesTheFileThatFailed) {
       {dir_.Path("short.t16"), dir_.Path("out.89z"),
        "Bad file size: " + q(dir_.Path("short.t16")) + "."},
       {dir_.Path("game.89z"), dir_.Path("out.t16"),
-       q(dir_.Path("game.89z")) + " is a calculator variable file, not a tile file."},
+       "Could not open " + q(dir_.Path("game.89z")) +
+           ": The variable is of type 0x0C, not a tile set (0x1C)."},
       {input_, dir_.Path("absent/out.89z"),
        "Could not save " + q(dir_.Path("absent/out.89z")) + ": No such file or directory."},
       {input_, dir_.Path("locked.89z"),
@@ -278,6 +283,89 @@ TEST_F(Converter, NamesTheFileThatFailed) {
   EXPECT_EQ(ReadBytes(dir_.Path("locked.89z")), locked);
 }
 
+// Every input kind goes to every output kind; the round trips through a
+// calculator file and a picture sheet give the same tiles back, and the
+// source is the library's.
+TEST_F(Converter, RoundTripsThroughEveryFormat) {
+  struct Case {
+    const char* via;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"via.89z", {}},
+      {"via.v2y", {}},
+      {"via.png", {}},
+      {"via.png", {"--columns", "4", "--scale", "3"}},
+      {"VIA.PNG", {"--columns=1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.via);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {input_, dir_.Path(c.via)});
+    Outcome run = Convert(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = Convert({"--name", "back", dir_.Path(c.via), dir_.Path("back.t16")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadTileFile(dir_.Path("back.t16")).tiles, tiles_);
+  }
+  // A calculator file keeps its name through a tile file.
+  ASSERT_EQ(Convert({dir_.Path("via.89z"), dir_.Path("named.t16")}).status, 0);
+  EXPECT_EQ(ReadTileFile(dir_.Path("named.t16")).name, "sprites");
+
+  // Source: the variable name is the symbol unless --symbol says otherwise.
+  for (auto [file, kind] : {std::pair{"a.h", SourceKind::CHeader},
+                            {"a.s", SourceKind::GnuAssembly},
+                            {"a.asm", SourceKind::A68kAssembly}}) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(Convert({input_, dir_.Path(file)}).status, 0);
+    const std::string text = EncodeSource(kind, "sprites", tiles_, SourceLayout::Separate);
+    EXPECT_EQ(ReadBytes(dir_.Path(file)), std::vector<std::uint8_t>(text.begin(), text.end()));
+    ASSERT_EQ(
+        Convert({"--symbol", "hero", "--layout", "interleaved", input_, dir_.Path(file)}).status,
+        0);
+    const std::string other = EncodeSource(kind, "hero", tiles_, SourceLayout::Interleaved);
+    EXPECT_EQ(ReadBytes(dir_.Path(file)), std::vector<std::uint8_t>(other.begin(), other.end()));
+  }
+}
+
+TEST_F(Converter, PicturesAndTheirOptions) {
+  // A sheet of four tiles, one blank and one repeated, at scale 1.
+  std::vector<Tile> four = {tiles_[0], Tile{}, tiles_[0], tiles_[1]};
+  WriteTileFile(dir_.Path("four.t16"), "four", four);
+  ASSERT_EQ(Convert({dir_.Path("four.t16"), dir_.Path("four.png")}).status, 0);
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<Tile> tiles;
+  };
+  const Case cases[] = {
+      {{}, four},
+      {{"--skip-blank"}, {tiles_[0], tiles_[0], tiles_[1]}},
+      {{"--skip-duplicates"}, {tiles_[0], Tile{}, tiles_[1]}},
+      {{"--skip-blank", "--skip-duplicates"}, {tiles_[0], tiles_[1]}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--name", "pic", dir_.Path("four.png"), dir_.Path("out.t16")});
+    const Outcome run = Convert(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadTileFile(dir_.Path("out.t16")).tiles, c.tiles);
+  }
+  const auto refused = [&](const std::vector<std::string>& args, const std::string& output,
+                           const std::string& message) {
+    const std::vector<std::string> before = ListDir(dir_.Dir());
+    const Outcome run = Convert(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path(output)));
+    EXPECT_EQ(ListDir(dir_.Dir()), before);
+  };
+  // A picture has no variable name: a calculator file needs --name.
+  refused({dir_.Path("four.png"), dir_.Path("pic.89z")}, "pic.89z", "at least one char");
+  // A symbol no C compiler takes is refused.
+  refused({"--symbol", "int", input_, dir_.Path("k.h")}, "k.h", "\"int\"");
+}
+
 TEST_F(Converter, UsageErrors) {
   const std::vector<std::string> cases[] = {
       {},
@@ -285,6 +373,11 @@ TEST_F(Converter, UsageErrors) {
       {input_, dir_.Path("a.t16"), dir_.Path("b.t16")},
       {"--frobnicate", input_, dir_.Path("a.t16")},
       {input_, dir_.Path("a.t16"), "--name"},
+      {input_, dir_.Path("a.png"), "--scale", "9"},
+      {input_, dir_.Path("a.png"), "--scale=0"},
+      {input_, dir_.Path("a.png"), "--columns", "x"},
+      {input_, dir_.Path("a.h"), "--layout", "diagonal"},
+      {input_, dir_.Path("a.h"), "--symbol"},
   };
   for (const std::vector<std::string>& args : cases) {
     const Outcome run = Convert(args);

@@ -3,6 +3,8 @@
 // tiles, and the sheets that are refused.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QImage>
 #include <algorithm>
 #include <cstdint>
@@ -132,8 +134,9 @@ TEST(ExportSheet, IsAFourColourIndexedPng) {
   EXPECT_NE(run.out.find("Colors: 4\n"), std::string::npos) << run.out;
 }
 
-// Sheet to tiles: at scale 1 the cells are the tiles again, then the white
-// cells that fill the last row; through the PNG as well.
+// Sheet to tiles: the cells are the tiles again. The picture itself holds
+// the white cells that fill the last row; the PNG records the tile count and
+// the scale, so the tiles come back exactly from it, at any scale.
 TEST(ExportSheet, TilesComeBackFromTheSheet) {
   std::vector<Tile> tiles = PatternTiles(13, 40);
   tiles[4] = BlankTile();
@@ -144,21 +147,31 @@ TEST(ExportSheet, TilesComeBackFromTheSheet) {
   const QImage sheet = SheetImage(tiles, 5, 1);
   EXPECT_EQ(sheet.format(), QImage::Format_Indexed8);
   EXPECT_EQ(sheet.colorCount(), 4);
-  EXPECT_EQ(TilesFromImage(sheet, {}, {}).tiles, cells);
+  // The same pixels without the record: every cell.
+  QImage bare(sheet.size(), sheet.format());
+  bare.setColorTable(sheet.colorTable());
+  for (int y = 0; y < sheet.height(); ++y) {
+    std::memcpy(bare.scanLine(y), sheet.constScanLine(y), static_cast<std::size_t>(sheet.width()));
+  }
+  EXPECT_EQ(TilesFromImage(bare, {}, {}).tiles, cells);
+  EXPECT_EQ(TilesFromImage(sheet, {}, {}).tiles, tiles);
 
-  const std::vector<std::uint8_t> png = EncodeSheetPng(tiles, 5, 1);
-  const QImage decoded = QImage::fromData(png.data(), static_cast<int>(png.size()));
-  ASSERT_FALSE(decoded.isNull());
-  const ImportResult result = TilesFromImage(decoded, {}, {});
-  EXPECT_EQ(result.tiles, cells);
-  EXPECT_EQ(result.cellsAcross, 5);
-  EXPECT_EQ(result.cellsDown, 3);
-  EXPECT_EQ(result.droppedColumns, 0);
-  EXPECT_EQ(result.droppedRows, 0);
+  for (int scale : {1, 3, 8}) {
+    SCOPED_TRACE(scale);
+    const std::vector<std::uint8_t> png = EncodeSheetPng(tiles, 5, scale);
+    const QImage decoded = QImage::fromData(png.data(), static_cast<int>(png.size()));
+    ASSERT_FALSE(decoded.isNull());
+    const ImportResult result = TilesFromImage(decoded, {}, {});
+    EXPECT_EQ(result.tiles, tiles);
+    EXPECT_EQ(result.cellsAcross, 5);
+    EXPECT_EQ(result.cellsDown, 3);
+    EXPECT_EQ(result.droppedColumns, 0);
+    EXPECT_EQ(result.droppedRows, 0);
+  }
 }
 
-// The largest set, in a square: 256 x 256 cells with a white one last, which
-// the importer takes although it has one cell more than the set's tiles.
+// The largest set, in a square: 256 x 256 cells with a white one last; the
+// set comes back without it.
 TEST(ExportSheet, AFullSetImportsAgain) {
   TempDir dir;
   const std::vector<Tile> tiles = PatternTiles(kMaxPictureTiles);
@@ -167,9 +180,7 @@ TEST(ExportSheet, AFullSetImportsAgain) {
   const ImportResult result = ImportPicture(path, {}, {});
   EXPECT_EQ(result.cellsAcross, 256);
   EXPECT_EQ(result.cellsDown, 256);
-  ASSERT_EQ(result.tiles.size(), 65536u);
-  EXPECT_TRUE(std::equal(tiles.begin(), tiles.end(), result.tiles.begin()));
-  EXPECT_EQ(result.tiles.back(), BlankTile());
+  EXPECT_TRUE(result.tiles == tiles);
 }
 
 // No tiles, more than a set holds, no columns, a scale out of 1..8, or a sheet more than 16384

@@ -106,58 +106,13 @@ FileFormat FormatOf(Type type) {
 
 using Answers = test::ModalAnswers;
 
-template <typename Predicate>
-bool WaitFor(Predicate predicate) {
-  for (int i = 0; i < 400 && !predicate(); ++i) QTest::qWait(5);
-  return predicate();
-}
-
-QComboBox* TypeList(QFileDialog* dialog) {
-  return dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-}
-
-QLineEdit* FileNameBox(QFileDialog* dialog) {
-  return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-}
-
-// Picks a type the way a person does from the keyboard: the focus on the type
-// list, then the arrow keys, each of which chooses the next type.
-void PickType(QFileDialog* dialog, int type) {
-  QComboBox* list = TypeList(dialog);
-  ASSERT_NE(list, nullptr);
-  list->setFocus(Qt::TabFocusReason);
-  for (int step = 0; step < 8 && list->currentIndex() < type; ++step) {
-    QTest::keyClick(list, Qt::Key_Down);
-  }
-  for (int step = 0; step < 8 && list->currentIndex() > type; ++step) {
-    QTest::keyClick(list, Qt::Key_Up);
-  }
-  ASSERT_EQ(list->currentIndex(), type);
-}
-
-// Types a name into the dialog's name field. The field has the focus, as
-// when a person types: only then does the dialog drop the file that was
-// picked in its list before.
-void EnterFileName(QFileDialog* dialog, const QString& name) {
-  QLineEdit* box = FileNameBox(dialog);
-  ASSERT_NE(box, nullptr);
-  if (QApplication::activeWindow() != dialog) dialog->activateWindow();
-  ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == dialog; }));
-  box->setFocus(Qt::TabFocusReason);
-  ASSERT_TRUE(box->hasFocus());
-  box->setText(name);
-}
-
-void PressSave(QFileDialog* dialog) {
-  QTest::keyClick(FileNameBox(dialog), Qt::Key_Return);
-  EXPECT_FALSE(dialog->isVisible())
-      << "the dialog did not take " << dialog->selectedFiles().value(0).toStdString();
-}
-
-// Lets posted events (a deferred message box, a focus change) happen.
-void Settle() {
-  QTest::qWait(30);
-}
+using test::EnterFileName;
+using test::FileNameBox;
+using test::PickType;
+using test::PressSave;
+using test::Settle;
+using test::TypeList;
+using test::WaitFor;
 
 class FileCommandsTest : public testing::Test {
  public:
@@ -713,7 +668,10 @@ TEST_F(FileCommandsTest, PickingATypeChangesTheSuffixAndTheName) {
   WriteTileFile(Native(Path("sub/in.t16")), "in", SampleTiles(1));
   Open(Path("sub/in.t16"));
   answers.Dialog([&](QFileDialog* dialog) {
-    EXPECT_EQ(dialog->nameFilters(), QStringList({"16x16 Tile File (*.t16)"}));
+    EXPECT_EQ(
+        dialog->nameFilters(),
+        QStringList({"All tile files (*.t16 *.89z *.9xz *.v2y)", "16x16 Tile File (*.t16)",
+                     "Voyage 200 File (*.v2y)", "TI 92+ File (*.9xz)", "TI 89 File (*.89z)"}));
     EXPECT_EQ(dialog->directory().path(), QDir(Path("sub")).path());
     EXPECT_EQ(FileNameBox(dialog)->text(), "in.t16");
     QTest::keyClick(dialog, Qt::Key_Escape);
@@ -1082,17 +1040,11 @@ TEST_F(FileCommandsTest, OpenRefusalsLeaveTheDocumentAlone) {
   }();
   // %1 stands for the file's path.
   const QString badSize = "Bad file size: \"%1\".";
-  const QString calculator = "\"%1\" is a calculator variable file, not a tile file.";
-  const auto calculatorFile = [](Type type) {
-    return [type](const QString& p) { WriteBytes(p, Expected(type, "tiles", SampleTiles(2))); };
-  };
   const Case cases[] = {
       {"empty file", [](const QString& p) { WriteBytes(p, {}); }, badSize, false},
       {"header only", [](const QString& p) { WriteBytes(p, Bytes(9, 'a')); }, badSize, false},
       {"count 0", [&](const QString& p) { WriteBytes(p, zeroCount); }, badSize, false},
       {"one byte short", [&](const QString& p) { WriteBytes(p, short1); }, badSize, false},
-      {"TI-89 file named .t16", calculatorFile(kTI89Type), calculator, false},
-      {"TI-92 Plus file named .t16", calculatorFile(kTI92PlusType), calculator, false},
       {"missing", [](const QString&) {}, "Could not open \"%1\": No such file or directory.", true},
       // Reading a pipe would wait for a writer that never comes.
       {"pipe",

@@ -107,8 +107,12 @@ TEST_F(MainWindowTest, LayoutTitleAndMenus) {
   QStringList menus;
   for (QAction* menu : form->menuBar()->actions()) menus << menu->text();
   EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Tile", "&View", "&Help"}));
-  EXPECT_EQ(form->FileMenu->actions().size(), 6);
-  EXPECT_TRUE(form->FileMenu->actions().at(4)->isSeparator());
+  QStringList file;
+  for (QAction* action : form->FileMenu->actions()) {
+    file << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  }
+  EXPECT_EQ(file, QStringList({"&New", "&Open", "&Save", "Save &As...", "-", "&Import Picture...",
+                               "&Export...", "-", "E&xit"}));
 }
 
 TEST_F(MainWindowTest, TabOrderRunsThroughListButtonsAndName) {

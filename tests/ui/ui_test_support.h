@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -153,5 +155,60 @@ class ModalAnswers {
   std::vector<QPointer<QWidget>> running_;  // those whose handler is still running
   int stuck_ = 0;
 };
+
+// Driving Qt's own file dialog as a person does.
+
+template <typename Predicate>
+inline bool WaitFor(Predicate predicate) {
+  for (int i = 0; i < 400 && !predicate(); ++i) QTest::qWait(5);
+  return predicate();
+}
+
+inline QComboBox* TypeList(QFileDialog* dialog) {
+  return dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+}
+
+inline QLineEdit* FileNameBox(QFileDialog* dialog) {
+  return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// Picks a type the way a person does from the keyboard: the focus on the type
+// list, then the arrow keys, each of which chooses the next type.
+inline void PickType(QFileDialog* dialog, int type) {
+  QComboBox* list = TypeList(dialog);
+  ASSERT_NE(list, nullptr);
+  list->setFocus(Qt::TabFocusReason);
+  for (int step = 0; step < 8 && list->currentIndex() < type; ++step) {
+    QTest::keyClick(list, Qt::Key_Down);
+  }
+  for (int step = 0; step < 8 && list->currentIndex() > type; ++step) {
+    QTest::keyClick(list, Qt::Key_Up);
+  }
+  ASSERT_EQ(list->currentIndex(), type);
+}
+
+// Types a name into the dialog's name field. The field has the focus, as
+// when a person types: only then does the dialog drop the file that was
+// picked in its list before.
+inline void EnterFileName(QFileDialog* dialog, const QString& name) {
+  QLineEdit* box = FileNameBox(dialog);
+  ASSERT_NE(box, nullptr);
+  if (QApplication::activeWindow() != dialog) dialog->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == dialog; }));
+  box->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(box->hasFocus());
+  box->setText(name);
+}
+
+inline void PressSave(QFileDialog* dialog) {
+  QTest::keyClick(FileNameBox(dialog), Qt::Key_Return);
+  EXPECT_FALSE(dialog->isVisible())
+      << "the dialog did not take " << dialog->selectedFiles().value(0).toStdString();
+}
+
+// Lets posted events (a deferred message box, a focus change) happen.
+inline void Settle() {
+  QTest::qWait(30);
+}
 
 }  // namespace kestrova::test

@@ -31,6 +31,10 @@ inline constexpr int kMaxPictureSide = 16384;
 inline constexpr std::size_t kMaxPictureTiles = 65535;
 // A picture file larger than this is refused before it is read.
 inline constexpr std::uint64_t kMaxPictureFileBytes = 256u << 20;
+// A sheet records its tile count and scale in two text entries of the PNG,
+// so that importing it gives back exactly its tiles.
+inline constexpr char kSheetTilesKey[] = "Kestrova Tiles";
+inline constexpr char kSheetScaleKey[] = "Kestrova Scale";
 // A sheet shows each tile pixel as a square of 1..8 pixels.
 inline constexpr int kMaxSheetScale = 8;
 

@@ -26,8 +26,10 @@ class QPushButton;
 class QTimer;
 
 namespace kestrova {
+class ExportDialog;
+class ImportPictureDialog;
 class PreviewWindow;
-}
+}  // namespace kestrova
 
 namespace kestrova {
 
@@ -35,6 +37,11 @@ inline constexpr char kAppTitle[] = "Kestrova";
 
 // The icon of the application itself.
 QIcon ApplicationIcon();
+
+// A path as the messages show it: in double quotes.
+QString Quoted(const QString& path);
+// An error's description for a message, without its closing full stop.
+QString Described(const std::exception& error);
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -76,6 +83,8 @@ class TMainForm : public QMainWindow {
   PreviewWindow* Preview = nullptr;  // made when first shown
   QFileDialog* OpenDialog = nullptr;
   QFileDialog* SaveDialog = nullptr;
+  ImportPictureDialog* ImportDialog = nullptr;  // made when first used
+  ExportDialog* ExportFileDialog = nullptr;     // made when first used
 
   // Menus.
   QMenu* FileMenu = nullptr;
@@ -87,6 +96,8 @@ class TMainForm : public QMainWindow {
   QAction* OpenMenu = nullptr;
   QAction* SaveMenu = nullptr;
   QAction* SaveAsMenu = nullptr;
+  QAction* ImportPictureMenu = nullptr;
+  QAction* ExportMenu = nullptr;
   QAction* ExitMenu = nullptr;
   QAction* UndoMenu = nullptr;
   QAction* RedoMenu = nullptr;
@@ -155,6 +166,8 @@ class TMainForm : public QMainWindow {
   // Both report whether the document was written.
   bool SaveMenuClick();
   bool SaveAsMenuClick();
+  void ImportPictureMenuClick();
+  void ExportMenuClick();
   void ExitMenuClick();
   void EditMenuClick();
   void UndoMenuClick();
@@ -182,8 +195,8 @@ class TMainForm : public QMainWindow {
   void IconTimerTimer();
   void SaveDialogTypeChange(const QString& filter);
 
-  // Reads a tile file and installs it; reports whether it was installed.
-  // Refuses a file of the wrong size with a message; I/O failures throw.
+  // Reads a tile file or a calculator file and installs it; reports whether
+  // it was installed. Says why when it cannot be read.
   bool OpenFile(const QString& path);
   // Writes the document; reports whether it was written.
   bool SaveToFile(const QString& path, FileFormat format);
@@ -219,6 +232,7 @@ class TMainForm : public QMainWindow {
   void InsertOrRefuse(const char* label, std::size_t at, const Tile& tile);
   void UpdateHistoryActions();
   void ShowWarning(const QString& text);
+  void ShowInformation(const QString& text);
   // Offers to save unsaved work; false when the command must be abandoned.
   bool MaybeSave();
   void ShowNameError();

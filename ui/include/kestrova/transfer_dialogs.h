@@ -1,0 +1,53 @@
+// The dialogs that bring tiles in from pictures and take them out to other
+// programs: Qt's file dialog with the options of the chosen kind of file
+// beside it.
+#pragma once
+
+#include <QFileDialog>
+
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+
+namespace kestrova {
+
+// When the type changes in a save dialog: the type's extension (without a
+// dot) becomes the default, and the name typed so far takes it.
+void SwitchExtension(QFileDialog* dialog, const QString& extension);
+
+// File > Import Picture...: any picture Qt reads, and whether to leave out
+// blank tiles and tiles the set (or the picture) already holds.
+class ImportPictureDialog : public QFileDialog {
+  Q_OBJECT
+ public:
+  explicit ImportPictureDialog(QWidget* parent);
+
+  QCheckBox* SkipBlank = nullptr;
+  QCheckBox* SkipDuplicates = nullptr;
+};
+
+// What File > Export... writes, in the order of its types.
+enum class ExportKind { PictureSheet, TiledTileset, CHeader, GnuAssembly, A68kAssembly };
+
+// File > Export...: the type decides what is written; the picture options
+// (columns, scale) and the source option (layout) stand beside the list of
+// types, enabled for the types they concern.
+class ExportDialog : public QFileDialog {
+  Q_OBJECT
+ public:
+  explicit ExportDialog(QWidget* parent);
+
+  // The kind of the type chosen now.
+  ExportKind Kind() const;
+  // The type's extension without a dot ("png", "tsx", "h", "s", "asm").
+  static QString ExtensionOf(ExportKind kind);
+
+  QSpinBox* Columns = nullptr;  // tiles across a picture sheet, 16 by default
+  QSpinBox* Scale = nullptr;    // 1 to 8 times
+  QComboBox* Layout = nullptr;  // "Separate planes" or "Interleaved rows"
+
+ private:
+  void TypeChanged(const QString& filter);
+};
+
+}  // namespace kestrova

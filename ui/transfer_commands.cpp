@@ -1,0 +1,102 @@
+// File > Import Picture... and File > Export...: tiles in from pictures and
+// out to picture sheets, Tiled tilesets and program source. Neither changes
+// the document's file, its format or (for Export) its saved state.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QSpinBox>
+
+#include "kestrova/errors.h"
+#include "kestrova/main_form.h"
+#include "kestrova/pictures.h"
+#include "kestrova/source_export.h"
+#include "kestrova/transfer_dialogs.h"
+
+namespace kestrova {
+
+void TMainForm::ImportPictureMenuClick() {
+  if (!ImportDialog) ImportDialog = new ImportPictureDialog(this);
+  if (ImportDialog->exec() != QDialog::Accepted) return;
+  const QString path = ImportDialog->selectedFiles().value(0);
+  if (path.isEmpty()) return;
+  const ImportOptions options{ImportDialog->SkipBlank->isChecked(),
+                              ImportDialog->SkipDuplicates->isChecked()};
+  ImportResult result;
+  try {
+    result = ImportPicture(QFile::encodeName(path).toStdString(), options, tiles_.Tiles());
+  } catch (const BadPicture& error) {
+    ShowWarning(QStringLiteral("Could not import %1: %2.").arg(Quoted(path), Described(error)));
+    return;
+  } catch (const FileError& error) {
+    ShowError(QStringLiteral("Could not import %1: %2.").arg(Quoted(path), Described(error)));
+    return;
+  }
+  const std::size_t room = TileSet::kMaxTiles - tiles_.Count();
+  if (result.tiles.size() > room) {
+    ShowWarning(QStringLiteral("The picture holds %1 tiles, but only %2 more fit in the set "
+                               "(a tile set holds at most %3 tiles).")
+                    .arg(result.tiles.size())
+                    .arg(room)
+                    .arg(TileSet::kMaxTiles));
+    return;
+  }
+  if (result.tiles.empty()) {
+    ShowWarning(result.cellsAcross == 0 || result.cellsDown == 0
+                    ? QStringLiteral("The picture is smaller than one 16 x 16 tile.")
+                    : QStringLiteral("Every tile of the picture was skipped."));
+    return;
+  }
+  history_.InsertTiles("Import Picture", tiles_.Count(), result.tiles);
+  if (result.droppedColumns > 0 || result.droppedRows > 0) {
+    ShowInformation(QStringLiteral("Only whole 16 x 16 tiles were imported: %1 columns and %2 "
+                                   "rows of pixels at the right and bottom of the picture were "
+                                   "left out.")
+                        .arg(result.droppedColumns)
+                        .arg(result.droppedRows));
+  }
+}
+
+void TMainForm::ExportMenuClick() {
+  if (!ExportFileDialog) ExportFileDialog = new ExportDialog(this);
+  if (ExportFileDialog->exec() != QDialog::Accepted) return;
+  const QString path = ExportFileDialog->selectedFiles().value(0);
+  if (path.isEmpty()) return;
+  const std::string file = QFile::encodeName(path).toStdString();
+  const std::string name = VariableName().toLatin1().toStdString();
+  const std::span<const Tile> tiles = tiles_.Tiles();
+  const SourceLayout layout = ExportFileDialog->Layout->currentIndex() == 1
+                                  ? SourceLayout::Interleaved
+                                  : SourceLayout::Separate;
+  try {
+    switch (ExportFileDialog->Kind()) {
+      case ExportKind::PictureSheet:
+        WriteSheet(file, tiles, ExportFileDialog->Columns->value(),
+                   ExportFileDialog->Scale->value());
+        break;
+      case ExportKind::TiledTileset: {
+        // A tileset needs a name; without a variable name it takes the file's.
+        const std::string tileset =
+            name.empty() ? QFileInfo(path).completeBaseName().toStdString() : name;
+        WriteTiledTileset(file, tileset, tiles, ExportFileDialog->Columns->value());
+        break;
+      }
+      case ExportKind::CHeader:
+        WriteSource(file, SourceKind::CHeader, name, tiles, layout);
+        break;
+      case ExportKind::GnuAssembly:
+        WriteSource(file, SourceKind::GnuAssembly, name, tiles, layout);
+        break;
+      case ExportKind::A68kAssembly:
+        WriteSource(file, SourceKind::A68kAssembly, name, tiles, layout);
+        break;
+    }
+  } catch (const BadSymbol& refusal) {
+    ShowWarning(QString::fromLatin1(refusal.what()));
+    VarNameEdit->setFocus(Qt::OtherFocusReason);
+  } catch (const FileError& error) {
+    ShowError(QStringLiteral("Could not export %1: %2.").arg(Quoted(path), Described(error)));
+  }
+}
+
+}  // namespace kestrova

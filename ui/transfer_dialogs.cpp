@@ -1,0 +1,138 @@
+#include "kestrova/transfer_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <array>
+
+namespace kestrova {
+namespace {
+
+struct ExportType {
+  ExportKind kind;
+  const char* filter;
+  const char* extension;
+};
+
+constexpr std::array<ExportType, 5> kExportTypes = {{
+    {ExportKind::PictureSheet, "Picture sheet (*.png)", "png"},
+    {ExportKind::TiledTileset, "Tiled tileset (*.tsx)", "tsx"},
+    {ExportKind::CHeader, "C header (*.h)", "h"},
+    {ExportKind::GnuAssembly, "Assembly, GNU as (*.s)", "s"},
+    {ExportKind::A68kAssembly, "Assembly, A68k (*.asm)", "asm"},
+}};
+
+// Qt's own file dialog lays itself out in a grid; options go in a row
+// below it.
+void AddRow(QFileDialog* dialog, QWidget* row) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog->layout());
+  if (grid) {
+    grid->addWidget(row, grid->rowCount(), 0, 1, grid->columnCount());
+  } else {
+    dialog->layout()->addWidget(row);
+  }
+}
+
+}  // namespace
+
+ImportPictureDialog::ImportPictureDialog(QWidget* parent)
+    : QFileDialog(parent, QStringLiteral("Import Picture")) {
+  setOption(QFileDialog::DontUseNativeDialog);
+  setAcceptMode(QFileDialog::AcceptOpen);
+  setFileMode(QFileDialog::ExistingFile);
+  setNameFilters({QStringLiteral("Pictures (*.png *.bmp *.gif *.ppm *.pgm *.pbm *.jpg *.jpeg "
+                                 "*.xpm *.xbm)"),
+                  QStringLiteral("All files (*)")});
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  SkipBlank = new QCheckBox(QStringLiteral("Skip &blank tiles"), row);
+  SkipDuplicates = new QCheckBox(QStringLiteral("Skip &duplicate tiles"), row);
+  layout->addWidget(SkipBlank);
+  layout->addWidget(SkipDuplicates);
+  layout->addStretch();
+  AddRow(this, row);
+}
+
+ExportDialog::ExportDialog(QWidget* parent) : QFileDialog(parent, QStringLiteral("Export")) {
+  setOption(QFileDialog::DontUseNativeDialog);
+  setAcceptMode(QFileDialog::AcceptSave);
+  setFileMode(QFileDialog::AnyFile);
+  QStringList filters;
+  for (const ExportType& type : kExportTypes) filters << QString::fromLatin1(type.filter);
+  setNameFilters(filters);
+  setDefaultSuffix(ExtensionOf(ExportKind::PictureSheet));
+
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Columns = new QSpinBox(row);
+  Columns->setRange(1, 256);
+  Columns->setValue(16);
+  Scale = new QSpinBox(row);
+  Scale->setRange(1, 8);
+  Scale->setValue(1);
+  Scale->setSuffix(QStringLiteral("x"));
+  Layout = new QComboBox(row);
+  Layout->addItems({QStringLiteral("Separate planes"), QStringLiteral("Interleaved rows")});
+  auto* columnsLabel = new QLabel(QStringLiteral("&Columns:"), row);
+  columnsLabel->setBuddy(Columns);
+  auto* scaleLabel = new QLabel(QStringLiteral("Sc&ale:"), row);
+  scaleLabel->setBuddy(Scale);
+  auto* layoutLabel = new QLabel(QStringLiteral("La&yout:"), row);
+  layoutLabel->setBuddy(Layout);
+  for (QWidget* widget : {static_cast<QWidget*>(columnsLabel), static_cast<QWidget*>(Columns),
+                          static_cast<QWidget*>(scaleLabel), static_cast<QWidget*>(Scale),
+                          static_cast<QWidget*>(layoutLabel), static_cast<QWidget*>(Layout)}) {
+    layout->addWidget(widget);
+  }
+  layout->addStretch();
+  AddRow(this, row);
+  connect(this, &QFileDialog::filterSelected, this, &ExportDialog::TypeChanged);
+  TypeChanged(selectedNameFilter());
+}
+
+ExportKind ExportDialog::Kind() const {
+  const qsizetype type = nameFilters().indexOf(selectedNameFilter());
+  return type < 0 ? ExportKind::PictureSheet : kExportTypes[static_cast<std::size_t>(type)].kind;
+}
+
+QString ExportDialog::ExtensionOf(ExportKind kind) {
+  for (const ExportType& type : kExportTypes) {
+    if (type.kind == kind) return QString::fromLatin1(type.extension);
+  }
+  return {};
+}
+
+void ExportDialog::TypeChanged(const QString& filter) {
+  const qsizetype type = nameFilters().indexOf(filter);
+  if (type < 0) return;
+  const ExportKind kind = kExportTypes[static_cast<std::size_t>(type)].kind;
+  const bool sheet = kind == ExportKind::PictureSheet || kind == ExportKind::TiledTileset;
+  Columns->setEnabled(sheet);
+  // A Tiled tileset's picture is always at the tiles' own size.
+  Scale->setEnabled(kind == ExportKind::PictureSheet);
+  Layout->setEnabled(!sheet);
+  SwitchExtension(this, ExtensionOf(kind));
+}
+
+void SwitchExtension(QFileDialog* dialog, const QString& extension) {
+  dialog->setDefaultSuffix(extension);
+  const QString current = dialog->selectedFiles().value(0);
+  const QFileInfo info(current);
+  if (current.isEmpty() || info.isDir() || info.fileName().isEmpty()) return;
+  const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+  // A folder typed in front of the name stays there; one outside the
+  // dialog's folder stays whole.
+  QString folder = dialog->directory().relativeFilePath(info.path());
+  if (folder.startsWith(QLatin1String(".."))) folder = info.path();
+  const QString prefix =
+      folder.isEmpty() || folder == QLatin1String(".") ? QString() : folder + QLatin1Char('/');
+  dialog->selectFile(prefix + base + QLatin1Char('.') + extension);
+}
+
+}  // namespace kestrova
