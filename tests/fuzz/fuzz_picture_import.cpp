@@ -22,43 +22,17 @@
 #include "kestrova/errors.h"
 #include "kestrova/pictures.h"
 
-namespace {
+#include "fuzz_support.h"
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 // Qt's decoders warn about every damaged picture; the fuzzer's output would be
 // nothing but that.
 void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-// The file the importer reads: one in memory, made once and rewritten for each
-// input, reached by its /proc/self/fd path.
-struct InputFile {
-  int fd = -1;
-  std::string path;
-};
-
-const InputFile& Input() {
-  static const InputFile input = [] {
-    InputFile made;
-    made.fd = ::memfd_create("kestrova-fuzz-picture", MFD_CLOEXEC);
-    Check(made.fd >= 0);
-    made.path = "/proc/self/fd/" + std::to_string(made.fd);
-    return made;
-  }();
-  return input;
-}
-
-void Rewrite(const InputFile& file, const std::uint8_t* data, std::size_t size) {
-  Check(::ftruncate(file.fd, 0) == 0);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(file.fd, data + done, size - done, static_cast<off_t>(done));
-    Check(n > 0);
-    done += static_cast<std::size_t>(n);
-  }
-}
+using kestrova::fuzz::Check;
+using kestrova::fuzz::Input;
+using kestrova::fuzz::Rewrite;
 
 }  // namespace
 
@@ -69,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestrova;
-  const InputFile& file = Input();
+  const auto& file = Input();
   Rewrite(file, data, size);
 
   ImportResult result;

@@ -18,39 +18,13 @@
 #include "kestrova/errors.h"
 #include "kestrova/tile_file.h"
 
+#include "fuzz_support.h"
+
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-// The file the reader reads: one in memory, made once and rewritten for each
-// input, reached by its /proc/self/fd path.
-struct InputFile {
-  int fd = -1;
-  std::string path;
-};
-
-const InputFile& Input() {
-  static const InputFile input = [] {
-    InputFile made;
-    made.fd = ::memfd_create("kestrova-fuzz", MFD_CLOEXEC);
-    Check(made.fd >= 0);
-    made.path = "/proc/self/fd/" + std::to_string(made.fd);
-    return made;
-  }();
-  return input;
-}
-
-void Rewrite(const InputFile& file, const std::uint8_t* data, std::size_t size) {
-  Check(::ftruncate(file.fd, 0) == 0);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(file.fd, data + done, size - done, static_cast<off_t>(done));
-    Check(n > 0);
-    done += static_cast<std::size_t>(n);
-  }
-}
+using kestrova::fuzz::Check;
+using kestrova::fuzz::Input;
+using kestrova::fuzz::Rewrite;
 
 // What reading or decoding came to.
 struct Outcome {
@@ -84,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool fits = !calculator && count > 0 && size >= kTileFileHeader + kTileBytes * count;
 
   const Outcome decoded = Run([&] { return DecodeTileFile(input); });
-  const InputFile& file = Input();
+  const auto& file = Input();
   Rewrite(file, data, size);
   const Outcome read = Run([&] { return ReadTileFile(file.path); });
 

@@ -24,39 +24,13 @@
 #include "kestrova/tile_file.h"
 #include "kestrova/variable_file.h"
 
+#include "fuzz_support.h"
+
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-// The file the readers read: one in memory, made once and rewritten for each
-// input, reached by its /proc/self/fd path (which has no extension).
-struct MemoryFile {
-  int fd = -1;
-  std::string path;
-};
-
-const MemoryFile& Input() {
-  static const MemoryFile input = [] {
-    MemoryFile made;
-    made.fd = ::memfd_create("kestrova-fuzz", MFD_CLOEXEC);
-    Check(made.fd >= 0);
-    made.path = "/proc/self/fd/" + std::to_string(made.fd);
-    return made;
-  }();
-  return input;
-}
-
-void Rewrite(const MemoryFile& file, const std::uint8_t* data, std::size_t size) {
-  Check(::ftruncate(file.fd, 0) == 0);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(file.fd, data + done, size - done, static_cast<off_t>(done));
-    Check(n > 0);
-    done += static_cast<std::size_t>(n);
-  }
-}
+using kestrova::fuzz::Check;
+using kestrova::fuzz::Input;
+using kestrova::fuzz::Rewrite;
 
 // What reading or decoding came to. Any other exception escapes and ends the
 // run as a crash.
@@ -151,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kestrova;
   const std::span<const std::uint8_t> input(data, size);
   const bool calculator = size >= 8 && std::memcmp(data, "**TI", 4) == 0 && data[7] == '*';
-  const MemoryFile& file = Input();
+  const auto& file = Input();
   Rewrite(file, data, size);
 
   const Outcome decoded = Run([&](Outcome& o) { Take(o, DecodeVariableFile(input)); });
