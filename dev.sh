@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(g++ clang libclang-rt-dev cmake make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
-          googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth
+          googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth xdotool
           gcc-m68k-linux-gnu binutils-m68k-linux-gnu tiled imagemagick)
 JOBS=$(nproc 2>/dev/null || echo 2)
 

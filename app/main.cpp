@@ -1,12 +1,26 @@
 // Kestrova: starts the application, shows the main window and runs the event
-// loop until the window is closed.
+// loop until the window is closed. `kestrova FILE` opens FILE at start.
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "kestrova/main_form.h"
+#include "kestrova/version.h"
 
 namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: kestrova [FILE]\n"
+    "\n"
+    "Starts the Kestrova tile editor, opening FILE when one is given: a tile\n"
+    "file (.t16) or a calculator file (.89z, .9xz, .v2y).\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
 
 // Without any display Qt would abort with a terse message; say what to do.
 bool DisplayAvailable() {
@@ -24,6 +38,24 @@ bool DisplayAvailable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The answers that need no window come before Qt looks for a display.
+  const char* file = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage.data(), stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("kestrova %s\n", kestrova::kVersion);
+      return 0;
+    }
+    if (arg == "--") {
+      if (i + 1 < argc && !file) file = argv[i + 1];
+      break;
+    }
+    if (!file && (arg.empty() || arg[0] != '-' || arg == "-")) file = argv[i];
+  }
   if (!DisplayAvailable()) {
     std::fputs(
         "kestrova: no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
@@ -33,8 +65,14 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(kestrova::kAppTitle));
+  // Captions read "tiles.t16 — Kestrova", each desktop its own way.
+  QApplication::setApplicationDisplayName(QString::fromLatin1(kestrova::kAppTitle));
+  QApplication::setOrganizationName(QString::fromLatin1(kestrova::kAppTitle));
   QApplication::setWindowIcon(kestrova::ApplicationIcon());
   kestrova::TMainForm mainForm;
   mainForm.show();
+  // A file that cannot be read says so as Open does, and the window keeps
+  // its start-up document.
+  if (file) mainForm.Run([&] { mainForm.OpenFile(QFile::decodeName(file)); });
   return QApplication::exec();
 }

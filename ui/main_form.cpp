@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,10 +17,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <type_traits>
 
 #include "kestrova/document.h"
@@ -86,10 +90,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   createControls();
   createActions();
   createMenus();
-  createDialogs();
   FormCreate();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   move(230, 108);
+  setAcceptDrops(true);
   qApp->installEventFilter(this);
 }
 
@@ -218,6 +222,7 @@ void TMainForm::createControls() {
   VarNameEdit->setGeometry(200, 248, 185, 21);
   VarNameEdit->setText(QStringLiteral("tiles"));
   savedName_ = VarNameEdit->text();
+  connect(VarNameEdit, &QLineEdit::textChanged, this, [this] { UpdateTitle(); });
   connect(VarNameEdit, &VarNameEditBox::focusLost, this,
           [this](Qt::FocusReason reason) { Run([&] { VarNameEditExit(reason); }); });
 
@@ -329,6 +334,9 @@ void TMainForm::createMenus() {
   FileMenu->addAction(OpenMenu);
   FileMenu->addAction(SaveMenu);
   FileMenu->addAction(SaveAsMenu);
+  RecentMenu = FileMenu->addMenu(QStringLiteral("Open &Recent"));
+  connect(RecentMenu, &QMenu::aboutToShow, this, [this] { Run([this] { FillRecentMenu(); }); });
+  FillRecentMenu();
   FileMenu->addSeparator();
   FileMenu->addAction(ImportPictureMenu);
   FileMenu->addAction(ExportMenu);
@@ -364,7 +372,8 @@ void TMainForm::createMenus() {
   UpdateHistoryActions();
 }
 
-void TMainForm::createDialogs() {
+QFileDialog* TMainForm::OpenFileDialog() {
+  if (OpenDialog) return OpenDialog;
   OpenDialog = new QFileDialog(this, QStringLiteral("Open"));
   OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
   OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -373,7 +382,14 @@ void TMainForm::createDialogs() {
   QStringList openFilters = {QStringLiteral("All tile files (*.t16 *.89z *.9xz *.v2y)")};
   for (FileFormat format : kAllFormats) openFilters << QString::fromLatin1(FilterText(format));
   OpenDialog->setNameFilters(openFilters);
+  // The dialogs start in the folder used last, also after a restart.
+  const QString folder = recent_.LastFolder();
+  if (!folder.isEmpty()) OpenDialog->setDirectory(folder);
+  return OpenDialog;
+}
 
+QFileDialog* TMainForm::SaveFileDialog() {
+  if (SaveDialog) return SaveDialog;
   SaveDialog = new QFileDialog(this, QStringLiteral("Save As"));
   SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
   SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -382,8 +398,11 @@ void TMainForm::createDialogs() {
   for (FileFormat format : kAllFormats) filters << QString::fromLatin1(FilterText(format));
   SaveDialog->setNameFilters(filters);
   SaveDialog->setDefaultSuffix(QStringLiteral("t16"));
+  const QString folder = recent_.LastFolder();
+  if (!folder.isEmpty()) SaveDialog->setDirectory(folder);
   connect(SaveDialog, &QFileDialog::filterSelected, this,
           [this](const QString& filter) { Run([&] { SaveDialogTypeChange(filter); }); });
+  return SaveDialog;
 }
 
 QString TMainForm::VariableName() const {
@@ -416,6 +435,7 @@ void TMainForm::DocumentChanged(const Change& change) {
   const bool syncing = syncingList_;
   syncingList_ = true;
   if (change.rows != Change::Rows::Unchanged || change.currentChanged) SyncListSelection();
+  if (change.savedChanged) UpdateTitle();
   if (change.gridChanged) {
     DrawBox->update();
     if (Preview && Preview->isVisible()) Preview->update();
@@ -698,12 +718,15 @@ void TMainForm::NewMenuClick() {
   tiles_.Reset();
   history_.Clear();
   savedName_ = VariableName();
+  UpdateTitle();
 }
 
 void TMainForm::OpenMenuClick() {
   if (!MaybeSave()) return;
-  if (OpenDialog->exec() != QDialog::Accepted) return;
-  OpenFile(OpenDialog->selectedFiles().value(0));
+  QFileDialog* dialog = OpenFileDialog();
+  if (dialog->exec() != QDialog::Accepted) return;
+  recent_.SetLastFolder(dialog->directory().absolutePath());
+  OpenFile(dialog->selectedFiles().value(0));
 }
 
 QString Quoted(const QString& path) {
@@ -737,6 +760,8 @@ bool TMainForm::OpenFile(const QString& path) {
   savedName_ = VariableName();
   documentPath_ = path;
   documentFormat_ = contents.format;
+  recent_.Add(path);
+  UpdateTitle();
   return true;
 }
 
@@ -754,9 +779,19 @@ bool TMainForm::RefuseEmptyName() {
 
 bool TMainForm::SaveAsMenuClick() {
   if (RefuseEmptyName()) return false;
-  if (SaveDialog->exec() != QDialog::Accepted) return false;
-  const QString path = SaveDialog->selectedFiles().value(0);
-  const qsizetype type = SaveDialog->nameFilters().indexOf(SaveDialog->selectedNameFilter());
+  QFileDialog* dialog = SaveFileDialog();
+  if (!documentPath_.isEmpty()) {
+    // A document that has a file starts there, with its name and type.
+    const QFileInfo file(documentPath_);
+    dialog->setDirectory(file.absolutePath());
+    dialog->selectNameFilter(QString::fromLatin1(FilterText(documentFormat_)));
+    dialog->setDefaultSuffix(QString::fromLatin1(Extension(documentFormat_)));
+    dialog->selectFile(file.fileName());
+  }
+  if (dialog->exec() != QDialog::Accepted) return false;
+  recent_.SetLastFolder(dialog->directory().absolutePath());
+  const QString path = dialog->selectedFiles().value(0);
+  const qsizetype type = dialog->nameFilters().indexOf(dialog->selectedNameFilter());
   if (path.isEmpty() || type < 0) return false;
   return SaveToFile(path, kAllFormats[static_cast<std::size_t>(type)]);
 }
@@ -789,7 +824,78 @@ bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
   documentFormat_ = format;
   savedName_ = name;
   history_.MarkSaved();
+  recent_.Add(path);
+  UpdateTitle();
   return true;
+}
+
+void TMainForm::UpdateTitle() {
+  // The desktop shows the file's name, its own way of marking unsaved
+  // changes and the program's name; a document without a file is just
+  // "Kestrova".
+  if (documentPath_.isEmpty()) {
+    setWindowModified(false);
+    setWindowFilePath(QString());
+    setWindowTitle(QString::fromLatin1(kAppTitle));
+  } else {
+    setWindowTitle(QString());
+    setWindowFilePath(documentPath_);
+    setWindowModified(IsModified());
+  }
+}
+
+void TMainForm::FillRecentMenu() {
+  RecentMenu->clear();
+  const QStringList files = recent_.Files();
+  for (int i = 0; i < files.size(); ++i) {
+    const QString file = files[i];
+    QAction* action = RecentMenu->addAction(
+        QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(file)));
+    connect(action, &QAction::triggered, this,
+            [this, file] { Command([this, file] { OpenRecentFile(file); }); });
+  }
+  RecentMenu->addSeparator();
+  QAction* clear = RecentMenu->addAction(QStringLiteral("&Clear Recent"));
+  clear->setEnabled(!files.isEmpty());
+  connect(clear, &QAction::triggered, this,
+          [this] { Command([this] { ClearRecentMenuClick(); }); });
+  RecentMenu->setEnabled(true);
+}
+
+void TMainForm::OpenRecentFile(const QString& path) {
+  if (!QFileInfo::exists(path)) {
+    recent_.Remove(path);
+    FillRecentMenu();
+    ShowWarning(QStringLiteral("%1 is no longer there; it was taken off the recent files.")
+                    .arg(Quoted(path)));
+    return;
+  }
+  if (!MaybeSave()) return;
+  OpenFile(path);
+}
+
+void TMainForm::ClearRecentMenuClick() {
+  recent_.Clear();
+  FillRecentMenu();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!urls.isEmpty() && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  const QString path = urls.first().toLocalFile();
+  // The drop ends before the file opens: the question and the messages of
+  // Open are not shown in the middle of the drag.
+  QTimer::singleShot(0, this, [this, path] {
+    Command([this, path] {
+      if (MaybeSave()) OpenFile(path);
+    });
+  });
 }
 
 void TMainForm::ExitMenuClick() {

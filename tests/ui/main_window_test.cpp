@@ -111,8 +111,8 @@ TEST_F(MainWindowTest, LayoutTitleAndMenus) {
   for (QAction* action : form->FileMenu->actions()) {
     file << (action->isSeparator() ? QStringLiteral("-") : action->text());
   }
-  EXPECT_EQ(file, QStringList({"&New", "&Open", "&Save", "Save &As...", "-", "&Import Picture...",
-                               "&Export...", "-", "E&xit"}));
+  EXPECT_EQ(file, QStringList({"&New", "&Open", "&Save", "Save &As...", "Open &Recent", "-",
+                               "&Import Picture...", "&Export...", "-", "E&xit"}));
 }
 
 TEST_F(MainWindowTest, TabOrderRunsThroughListButtonsAndName) {
@@ -416,12 +416,15 @@ TEST_F(MainWindowTest, IconAlternatesEvery400ms) {
   const QImage frame2 = form->FrameIcon(1).pixmap(32, 32).toImage();
   EXPECT_NE(frame1, frame2);
   EXPECT_EQ(form->FrameIcon(0).availableSizes().size(), 2);
-  EXPECT_EQ(form->IconFrame(), 0);
+  // A new window starts at the first frame. The one shown may have ticked
+  // already on a slow machine: it goes from whichever frame it is at.
+  EXPECT_EQ(TMainForm().IconFrame(), 0);
   const auto shownFrame = [&] { return form->windowIcon().pixmap(32, 32).toImage(); };
-  QTRY_COMPARE_WITH_TIMEOUT(form->IconFrame(), 1, 1000);
-  EXPECT_EQ(shownFrame(), frame2);
-  QTRY_COMPARE_WITH_TIMEOUT(form->IconFrame(), 0, 1000);
-  EXPECT_EQ(shownFrame(), frame1);
+  const int start = form->IconFrame();
+  QTRY_COMPARE_WITH_TIMEOUT(form->IconFrame(), 1 - start, 1000);
+  EXPECT_EQ(shownFrame(), start == 0 ? frame2 : frame1);
+  QTRY_COMPARE_WITH_TIMEOUT(form->IconFrame(), start, 1000);
+  EXPECT_EQ(shownFrame(), start == 0 ? frame1 : frame2);
   // It goes on while a message box is open.
   test::ModalAnswers answers;
   int before = -1;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
   // Qt wants a private runtime folder; give it one when the session has none.
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || noX) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  // Settings and data go to a folder of this run's own, never the user's.
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestrova"));
   testing::InitGoogleTest(&argc, argv);

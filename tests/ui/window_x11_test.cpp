@@ -2,13 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <string_view>
+#include <vector>
 
 #include "kestrova/main_form.h"
 #include "kestrova/render.h"
+#include "kestrova/tile_file.h"
+#include "kestrova/version.h"
 #include "ui_test_support.h"
 
 namespace kestrova {
@@ -67,6 +74,60 @@ TEST(WindowOnX11, NameBoxMiddleClickPastesTheSelectionFiltered) {
   form.close();
 }
 
+// Runs a program and gives its standard output.
+QString Output(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  if (!process.waitForFinished(20000)) return QStringLiteral("(did not finish)");
+  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The names of the top-level windows on the X server whose name matches.
+QString WindowsNamed(const QString& pattern) {
+  return Output(QStringLiteral("xdotool"),
+                {"search", "--onlyvisible", "--name", pattern, "getwindowname", "%@"});
+}
+
+// `kestrova FILE` opens FILE, and the caption names it as the desktop shows
+// it; a file it cannot read gives Open's message over the start-up document.
+TEST(WindowOnX11, AFileOnTheCommandLineOpensAtStart) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+  QTemporaryDir dir;
+  const std::vector<Tile> tiles(3);
+  WriteTileFile(QFile::encodeName(dir.filePath("start.t16")).toStdString(), "start", tiles);
+  QFile bad(dir.filePath("bad.t16"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("short");
+  bad.close();
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  environment.insert("XDG_DATA_HOME", dir.filePath("data"));
+  struct Case {
+    QString file;
+    QString pattern;  // a window whose name matches must show up...
+    QString name;     // ...with this name
+  };
+  const Case cases[] = {
+      {dir.filePath("start.t16"), "^start\\.t16", QString::fromUtf8("start.t16 \u2014 Kestrova")},
+      {dir.filePath("bad.t16"), "^Error", QString::fromUtf8("Error \u2014 Kestrova")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    QProcess editor;
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(KESTROVA_APP_BINARY), {c.file});
+    ASSERT_TRUE(editor.waitForStarted());
+    QString found;
+    for (int i = 0; i < 200 && found.isEmpty(); ++i) {
+      QTest::qWait(50);
+      found = WindowsNamed(c.pattern);
+    }
+    EXPECT_EQ(found, c.name);
+    editor.kill();
+    editor.waitForFinished();
+  }
+}
+
 TEST(WindowOnX11, EditorSaysSoWhenThereIsNoDisplay) {
   QProcess editor;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -79,6 +140,20 @@ TEST(WindowOnX11, EditorSaysSoWhenThereIsNoDisplay) {
   EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(editor.exitCode(), 1);
   EXPECT_TRUE(editor.readAllStandardError().contains("no display is available"));
+
+  // --help and --version answer without one.
+  for (const char* option : {"--help", "--version"}) {
+    QProcess answer;
+    answer.setProcessEnvironment(environment);
+    answer.start(QStringLiteral(KESTROVA_APP_BINARY), {QString::fromLatin1(option)});
+    ASSERT_TRUE(answer.waitForFinished(20000));
+    EXPECT_EQ(answer.exitCode(), 0) << option;
+    const QByteArray out = answer.readAllStandardOutput();
+    const QByteArray expected = std::string_view(option) == "--help"
+                                    ? QByteArray("Usage: kestrova [FILE]")
+                                    : QByteArray("kestrova ") + kVersion + "\n";
+    EXPECT_TRUE(out.startsWith(expected)) << out.toStdString();
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "kestrova/controls.h"
 #include "kestrova/edit_history.h"
 #include "kestrova/file_format.h"
+#include "kestrova/recent_files.h"
 #include "kestrova/tile_list_view.h"
 #include "kestrova/tile_set.h"
 
@@ -80,9 +81,9 @@ class TMainForm : public QMainWindow {
   QLabel* VarNameLabel = nullptr;
   VarNameEditBox* VarNameEdit = nullptr;
   QTimer* IconTimer = nullptr;
-  PreviewWindow* Preview = nullptr;  // made when first shown
-  QFileDialog* OpenDialog = nullptr;
-  QFileDialog* SaveDialog = nullptr;
+  PreviewWindow* Preview = nullptr;             // made when first shown
+  QFileDialog* OpenDialog = nullptr;            // made when first used
+  QFileDialog* SaveDialog = nullptr;            // made when first used
   ImportPictureDialog* ImportDialog = nullptr;  // made when first used
   ExportDialog* ExportFileDialog = nullptr;     // made when first used
 
@@ -96,6 +97,7 @@ class TMainForm : public QMainWindow {
   QAction* OpenMenu = nullptr;
   QAction* SaveMenu = nullptr;
   QAction* SaveAsMenu = nullptr;
+  QMenu* RecentMenu = nullptr;
   QAction* ImportPictureMenu = nullptr;
   QAction* ExportMenu = nullptr;
   QAction* ExitMenu = nullptr;
@@ -166,6 +168,9 @@ class TMainForm : public QMainWindow {
   // Both report whether the document was written.
   bool SaveMenuClick();
   bool SaveAsMenuClick();
+  // Opens a file of the Open Recent menu; one that is gone leaves the menu.
+  void OpenRecentFile(const QString& path);
+  void ClearRecentMenuClick();
   void ImportPictureMenuClick();
   void ExportMenuClick();
   void ExitMenuClick();
@@ -203,6 +208,8 @@ class TMainForm : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -210,7 +217,11 @@ class TMainForm : public QMainWindow {
   void createControls();
   void createActions();
   void createMenus();
-  void createDialogs();
+  QFileDialog* OpenFileDialog();
+  QFileDialog* SaveFileDialog();
+  void FillRecentMenu();
+  // The caption names the document and shows whether it has unsaved work.
+  void UpdateTitle();
   // Runs a command of the window through Run, ending any stroke first.
   template <typename Handler>
   void Command(Handler handler);
@@ -242,7 +253,8 @@ class TMainForm : public QMainWindow {
   TileSet tiles_;
   EditHistory history_{tiles_};
   QString documentPath_;
-  QString savedName_;  // the variable name as last saved, opened or started
+  QString savedName_;
+  RecentFiles recent_;  // the variable name as last saved, opened or started
   FileFormat documentFormat_ = FileFormat::TileFile;
   bool drawing_ = false;
   QPoint lastCell_;
