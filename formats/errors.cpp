@@ -25,6 +25,9 @@ CalculatorFile::CalculatorFile(std::string path)
 BadCalculatorFile::BadCalculatorFile(std::string path, const std::string& why)
     : FileError(std::move(path), why) {}
 
+BadRecoveryFile::BadRecoveryFile(std::string path, const std::string& why)
+    : FileError(std::move(path), why) {}
+
 TooManyTiles::TooManyTiles(std::size_t count, std::size_t limit, std::string_view holder)
     : std::runtime_error(std::string(holder) + " holds at most " + std::to_string(limit) +
                          " tiles; this set has " + std::to_string(count) + ".") {}

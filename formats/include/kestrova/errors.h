@@ -69,6 +69,14 @@ class BadCalculatorFile : public FileError {
   BadCalculatorFile(std::string path, const std::string& why);
 };
 
+// A recovery copy that cannot be restored: not one, of another version, cut
+// short or damaged. what() is a sentence naming the fault, without a final
+// full stop, as in "The checksum does not match".
+class BadRecoveryFile : public FileError {
+ public:
+  BadRecoveryFile(std::string path, const std::string& why);
+};
+
 // A set too large for the format, refused before anything is written.
 // what(): "<holder> holds at most <limit> tiles; this set has <count>.", as in
 // "A tile file holds at most 65535 tiles; this set has 65536."

@@ -1,0 +1,205 @@
+#include "kestrova/recovery_store.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "kestrova/errors.h"
+
+namespace kestrova {
+namespace {
+
+const QString kCopySuffix = QStringLiteral(".recovery");
+const QString kLockSuffix = QStringLiteral(".lock");
+
+std::string Local(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+// A lock that counts as free when the process that wrote it is gone (or the
+// machine restarted since), however new it is; never by its age alone, since
+// a running editor holds its lock for hours.
+std::unique_ptr<QLockFile> MakeLock(const QString& path) {
+  auto lock = std::make_unique<QLockFile>(path);
+  lock->setStaleLockTime(0);
+  return lock;
+}
+
+// The lock beside a copy: "x.recovery" has "x.lock".
+QString LockPathOf(const QString& copyPath) {
+  return copyPath.left(copyPath.size() - kCopySuffix.size()) + kLockSuffix;
+}
+
+bool Exists(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Renames a copy that cannot be read to the first free "<copy>.damaged-<n>"
+// and returns the new name; an empty name, with errno set, when that fails.
+QString MoveAside(const QString& copyPath) {
+  for (int n = 1; n < 1000; ++n) {
+    const QString target = copyPath + QStringLiteral(".damaged-%1").arg(n);
+    if (Exists(target)) continue;
+    if (::rename(QFile::encodeName(copyPath).constData(), QFile::encodeName(target).constData()) !=
+        0) {
+      return {};
+    }
+    return target;
+  }
+  errno = EEXIST;
+  return {};
+}
+
+}  // namespace
+
+RecoveryStore::RecoveryStore(QString folder) : folder_(std::move(folder)) {
+  if (folder_.isEmpty()) {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (!data.isEmpty()) folder_ = data + QStringLiteral("/recovery");
+  }
+}
+
+RecoveryStore::~RecoveryStore() {
+  for (auto& [path, claim] : claims_) claim->unlock();
+  if (lock_) lock_->unlock();
+}
+
+bool RecoveryStore::Open() {
+  if (lock_) return true;
+  if (folder_.isEmpty()) return false;
+  if (!QFileInfo(folder_).isDir()) {
+    // Only the user may look into a new folder: the copies hold their work.
+    const QString parent = QFileInfo(folder_).absolutePath();
+    QDir().mkpath(parent);
+    QDir().mkdir(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!QFileInfo(folder_).isDir()) return false;
+  }
+  const QDir dir(folder_);
+  const qint64 pid = QCoreApplication::applicationPid();
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const QString base = QStringLiteral("%1-%2").arg(pid).arg(
+        QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString copyPath = dir.filePath(base + kCopySuffix);
+    auto lock = MakeLock(dir.filePath(base + kLockSuffix));
+    if (!lock->tryLock(0)) {
+      if (lock->error() != QLockFile::LockFailedError) return false;
+      continue;
+    }
+    // A name taken before by an editor that is gone keeps its copy.
+    if (Exists(copyPath)) {
+      lock->unlock();
+      continue;
+    }
+    copyPath_ = copyPath;
+    lock_ = std::move(lock);
+    return true;
+  }
+  return false;
+}
+
+void RecoveryStore::Save(const RecoveryContents& contents) {
+  if (!Open()) throw FileError(Local(folder_), "The recovery folder cannot be used");
+  WriteRecoveryFile(Local(copyPath_), contents);
+}
+
+bool RecoveryStore::Discard() {
+  if (copyPath_.isEmpty()) return true;
+  return ::unlink(QFile::encodeName(copyPath_).constData()) == 0 || errno == ENOENT;
+}
+
+std::vector<RecoveryStore::Orphan> RecoveryStore::FindOrphans() {
+  std::vector<Orphan> orphans;
+  if (folder_.isEmpty()) return orphans;
+  const QDir dir(folder_);
+  // Files, FIFOs, sockets, devices and dangling links: whatever is called a
+  // copy is offered, so that one that cannot be read is reported.
+  const QDir::Filters filters = QDir::Files | QDir::System | QDir::Hidden;
+  const QFileInfoList copies =
+      dir.entryInfoList({QStringLiteral("*") + kCopySuffix}, filters, QDir::Time);
+  for (const QFileInfo& copy : copies) {
+    const QString copyPath = dir.filePath(copy.fileName());
+    const QString lockPath = LockPathOf(copyPath);
+    if (copyPath == copyPath_ || claims_.count(lockPath) != 0) continue;
+    // Free when it can be taken: QLockFile takes over a lock whose process is
+    // gone. It is given back at once; Claim takes it for good.
+    const auto probe = MakeLock(lockPath);
+    if (!probe->tryLock(0)) continue;
+    probe->unlock();
+    orphans.push_back({copyPath, lockPath});
+  }
+  // What editors that never saved a copy, or discarded theirs, left behind
+  // when they ended without unlocking.
+  const QFileInfoList locks = dir.entryInfoList({QStringLiteral("*") + kLockSuffix}, filters);
+  for (const QFileInfo& lock : locks) {
+    const QString lockPath = dir.filePath(lock.fileName());
+    const QString base = lockPath.left(lockPath.size() - kLockSuffix.size());
+    if (Exists(base + kCopySuffix) || claims_.count(lockPath) != 0) continue;
+    if (lock_ && lockPath == lock_->fileName()) continue;
+    const auto probe = MakeLock(lockPath);
+    if (probe->tryLock(0)) probe->unlock();
+  }
+  return orphans;
+}
+
+std::optional<RecoveryContents> RecoveryStore::Claim(const Orphan& orphan) {
+  auto held = claims_.find(orphan.lockPath);
+  if (held == claims_.end()) {
+    auto lock = MakeLock(orphan.lockPath);
+    if (!lock->tryLock(0)) return std::nullopt;
+    held = claims_.emplace(orphan.lockPath, std::move(lock)).first;
+  }
+  // Another editor may have restored and removed it between the search and
+  // the claim.
+  if (!Exists(orphan.copyPath)) {
+    Release(orphan);
+    return std::nullopt;
+  }
+  try {
+    return ReadRecoveryFile(Local(orphan.copyPath));
+  } catch (const FileError& error) {
+    const QString moved = MoveAside(orphan.copyPath);
+    const int code = errno;
+    Release(orphan);
+    if (moved.isEmpty()) {
+      throw BadRecoveryFile(Local(orphan.copyPath), std::string(error.what()) +
+                                                        "; it could not be moved aside (" +
+                                                        std::strerror(code) + ")");
+    }
+    throw BadRecoveryFile(Local(moved), std::string(error.what()) + "; it was moved to \"" +
+                                            moved.toStdString() + "\"");
+  }
+}
+
+bool RecoveryStore::Delete(const Orphan& orphan) {
+  if (claims_.count(orphan.lockPath) == 0) {
+    auto lock = MakeLock(orphan.lockPath);
+    if (!lock->tryLock(0)) return false;
+    claims_.emplace(orphan.lockPath, std::move(lock));
+  }
+  const bool removed =
+      ::unlink(QFile::encodeName(orphan.copyPath).constData()) == 0 || errno == ENOENT;
+  // A copy that could not be removed stays an orphan for a later editor.
+  Release(orphan);
+  return removed;
+}
+
+void RecoveryStore::Release(const Orphan& orphan) {
+  const auto held = claims_.find(orphan.lockPath);
+  if (held == claims_.end()) return;
+  held->second->unlock();
+  claims_.erase(held);
+}
+
+}  // namespace kestrova
