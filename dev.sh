@@ -68,7 +68,7 @@ case "${1:-}" in
     CXX=clang++ cmake -S . -B build/fuzz -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_FUZZ=ON \
       >/dev/null
     cmake --build build/fuzz -j "$JOBS" --target fuzz_tile_file fuzz_variable_file \
-      fuzz_picture_import
+      fuzz_picture_import fuzz_recovery_file
     # The fuzzer adds what it finds to its corpus folder: give it a copy, so
     # the seeds in the repository stay as they are. 15 seconds, inputs up to
     # 1024 tiles (10 + 64 * 1024 bytes).
@@ -82,7 +82,8 @@ case "${1:-}" in
     # some padding.
     corpus_variable=$(mktemp -d)
     corpus_picture=$(mktemp -d)
-    trap 'rm -rf "$corpus" "$corpus_variable" "$corpus_picture"' EXIT
+    corpus_recovery=$(mktemp -d)
+    trap 'rm -rf "$corpus" "$corpus_variable" "$corpus_picture" "$corpus_recovery"' EXIT
     cp tests/fuzz/corpus_variable/* "$corpus_variable"/
     build/fuzz/tests/fuzz/fuzz_variable_file -max_len=65600 -max_total_time=15 \
       -artifact_prefix=build/fuzz/ "$corpus_variable"
@@ -94,6 +95,11 @@ case "${1:-}" in
     build/fuzz/tests/fuzz/fuzz_picture_import -max_len=16384 -max_total_time=15 -timeout=30 \
       -rss_limit_mb=2048 -malloc_limit_mb=512 -close_fd_mask=2 -artifact_prefix=build/fuzz/ \
       "$corpus_picture"
+    echo "== Fuzz the recovery copy reader"
+    # 10 seconds, inputs up to 8 KiB (about 125 tiles).
+    cp tests/fuzz/corpus_recovery/* "$corpus_recovery"/
+    build/fuzz/tests/fuzz/fuzz_recovery_file -max_len=8192 -max_total_time=10 \
+      -artifact_prefix=build/fuzz/ "$corpus_recovery"
     echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer, and test"
     build build/asan -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     # Leaks are looked for too; what Qt, fontconfig and glib keep for the

@@ -73,6 +73,14 @@ int main(int argc, char** argv) {
   mainForm.show();
   // A file that cannot be read says so as Open does, and the window keeps
   // its start-up document.
-  if (file) mainForm.Run([&] { mainForm.OpenFile(QFile::decodeName(file)); });
+  // Work that an editor which did not close properly left behind is offered
+  // first.
+  mainForm.Run([&] { mainForm.OfferRecovery(); });
+  if (file) {
+    mainForm.Run([&] {
+      if (!mainForm.MaybeSave()) return;
+      mainForm.OpenFile(QFile::decodeName(file));
+    });
+  }
   return QApplication::exec();
 }

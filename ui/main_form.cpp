@@ -28,6 +28,7 @@
 #include "kestrova/document.h"
 #include "kestrova/errors.h"
 #include "kestrova/preview_window.h"
+#include "kestrova/recovery_store.h"
 #include "kestrova/render.h"
 #include "kestrova/tile_clipboard.h"
 #include "kestrova/tile_file.h"
@@ -94,11 +95,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   move(230, 108);
   setAcceptDrops(true);
+  StartRecovery();
   qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
+  if (RecoveryTimer) RecoveryTimer->stop();
   // The list and its model hear of the document, which goes before the
   // window's children do: take them down while it is still there.
   documentListener_.reset();
@@ -436,6 +439,7 @@ void TMainForm::DocumentChanged(const Change& change) {
   syncingList_ = true;
   if (change.rows != Change::Rows::Unchanged || change.currentChanged) SyncListSelection();
   if (change.savedChanged) UpdateTitle();
+  if (!drawing_) ScheduleRecovery();
   if (change.gridChanged) {
     DrawBox->update();
     if (Preview && Preview->isVisible()) Preview->update();
@@ -544,6 +548,7 @@ void TMainForm::EndStroke() {
   // The whole stroke is one step; the entry shows it once it is over.
   history_.RecordSetTile("Paint", strokeTile_, strokeBefore_, tiles_.TileAt(strokeTile_));
   TileListItems->HoldContentUpdates(false);
+  ScheduleRecovery();
 }
 
 void TMainForm::SelectColor(ColorIndex color) {
@@ -706,6 +711,8 @@ bool TMainForm::MaybeSave() {
       // Only work that was really saved may be let go.
       return SaveMenuClick();
     case QMessageBox::No:
+      // The work is let go on purpose: so is its recovery copy.
+      DiscardRecoveryCopy();
       return true;
     default:
       return false;
@@ -842,6 +849,7 @@ void TMainForm::UpdateTitle() {
     setWindowFilePath(documentPath_);
     setWindowModified(IsModified());
   }
+  ScheduleRecovery();
 }
 
 void TMainForm::FillRecentMenu() {
@@ -906,6 +914,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   bool mayClose = false;
   Run([&] { mayClose = MaybeSave(); });
   if (mayClose) {
+    // A normal end leaves no recovery copy behind.
+    DiscardRecoveryCopy();
     event->accept();
   } else {
     event->ignore();

@@ -28,6 +28,7 @@ class QTimer;
 
 namespace kestrova {
 class ExportDialog;
+class RecoveryStore;
 class ImportPictureDialog;
 class PreviewWindow;
 }  // namespace kestrova
@@ -82,6 +83,7 @@ class TMainForm : public QMainWindow {
   VarNameEditBox* VarNameEdit = nullptr;
   QTimer* IconTimer = nullptr;
   PreviewWindow* Preview = nullptr;             // made when first shown
+  QTimer* RecoveryTimer = nullptr;              // writes the recovery copy
   QFileDialog* OpenDialog = nullptr;            // made when first used
   QFileDialog* SaveDialog = nullptr;            // made when first used
   ImportPictureDialog* ImportDialog = nullptr;  // made when first used
@@ -203,6 +205,13 @@ class TMainForm : public QMainWindow {
   // Reads a tile file or a calculator file and installs it; reports whether
   // it was installed. Says why when it cannot be read.
   bool OpenFile(const QString& path);
+  // Offers, one after the other, the recovery copies of editors that ended
+  // without closing, until one is restored.
+  void OfferRecovery();
+  // Offers to save unsaved work; false when the command must be abandoned.
+  bool MaybeSave();
+  // Where this editor keeps its recovery copy; none when it has no place.
+  const RecoveryStore* Recovery() const { return recovery_.get(); }
   // Writes the document; reports whether it was written.
   bool SaveToFile(const QString& path, FileFormat format);
 
@@ -222,6 +231,12 @@ class TMainForm : public QMainWindow {
   void FillRecentMenu();
   // The caption names the document and shows whether it has unsaved work.
   void UpdateTitle();
+  void StartRecovery();
+  // After a completed change: the recovery copy follows within two seconds,
+  // or goes when there is nothing unsaved.
+  void ScheduleRecovery();
+  void WriteRecoveryCopy();
+  void DiscardRecoveryCopy();
   // Runs a command of the window through Run, ending any stroke first.
   template <typename Handler>
   void Command(Handler handler);
@@ -244,8 +259,6 @@ class TMainForm : public QMainWindow {
   void UpdateHistoryActions();
   void ShowWarning(const QString& text);
   void ShowInformation(const QString& text);
-  // Offers to save unsaved work; false when the command must be abandoned.
-  bool MaybeSave();
   void ShowNameError();
   // Says that an empty name cannot be saved; true when it was empty.
   bool RefuseEmptyName();
@@ -253,8 +266,9 @@ class TMainForm : public QMainWindow {
   TileSet tiles_;
   EditHistory history_{tiles_};
   QString documentPath_;
-  QString savedName_;
-  RecentFiles recent_;  // the variable name as last saved, opened or started
+  QString savedName_;  // the variable name as last saved, opened or started
+  RecentFiles recent_;
+  std::unique_ptr<RecoveryStore> recovery_;
   FileFormat documentFormat_ = FileFormat::TileFile;
   bool drawing_ = false;
   QPoint lastCell_;
