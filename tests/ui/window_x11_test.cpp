@@ -1,7 +1,10 @@
 // The real window on a real X server: what reaches the screen.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "kestrova/main_form.h"
+#include "kestrova/recovery_file.h"
 #include "kestrova/render.h"
 #include "kestrova/tile_file.h"
 #include "kestrova/version.h"
@@ -125,6 +129,84 @@ TEST(WindowOnX11, AFileOnTheCommandLineOpensAtStart) {
     EXPECT_EQ(found, c.name);
     editor.kill();
     editor.waitForFinished();
+  }
+}
+
+// The ids of the visible windows whose name matches.
+QStringList WindowIds(const QString& pattern) {
+  return Output(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", pattern})
+      .split('\n', Qt::SkipEmptyParts);
+}
+
+// Waits until `count` windows match; false when they never do.
+bool WaitForWindows(const QString& pattern, int count, int ms = 10000) {
+  for (int waited = 0; waited < ms; waited += 100) {
+    if (WindowIds(pattern).size() == count) return true;
+    QTest::qWait(100);
+  }
+  return false;
+}
+
+// Killed at any moment, the editor loses at most the last two seconds of
+// completed changes: started again, it offers them, and Yes brings them
+// back. Two editors running never offer each other's work.
+TEST(WindowOnX11, WorkSurvivesAKilledEditor) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+  QTemporaryDir dir;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+  environment.insert("XDG_DATA_HOME", dir.filePath("data"));
+  const auto start = [&](QProcess& editor) {
+    editor.setProcessEnvironment(environment);
+    editor.start(QStringLiteral(KESTROVA_APP_BINARY), {});
+    ASSERT_TRUE(editor.waitForStarted());
+  };
+  const QString main = QStringLiteral("^Kestrova$");  // main windows and the question
+
+  // Work in the first editor: its tile inverted (all black), then duplicated.
+  QProcess first;
+  start(first);
+  ASSERT_TRUE(WaitForWindows(main, 1));
+  const QString window = WindowIds(main).value(0);
+  Output("xdotool", {"windowfocus", "--sync", window});
+  Output("xdotool", {"key", "--clearmodifiers", "ctrl+i"});
+  Output("xdotool", {"key", "--clearmodifiers", "ctrl+d"});
+  QTest::qWait(3000);
+  ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+  ASSERT_TRUE(first.waitForFinished());
+
+  // The next editor asks; Yes restores the work, which becomes its own copy.
+  QProcess second;
+  start(second);
+  ASSERT_TRUE(WaitForWindows(main, 2)) << "no question";
+  for (const QString& id : WindowIds(main)) {
+    Output("xdotool", {"windowfocus", "--sync", id});
+    Output("xdotool", {"key", "Return"});
+  }
+  const QDir folder(dir.filePath("data/Kestrova/Kestrova/recovery"));
+  std::vector<Tile> restored;
+  for (int waited = 0; waited < 10000 && restored.empty(); waited += 100) {
+    QTest::qWait(100);
+    const QStringList copies = folder.entryList({"*.recovery"}, QDir::Files);
+    if (copies.size() != 1) continue;
+    try {
+      restored =
+          ReadRecoveryFile(QFile::encodeName(folder.filePath(copies[0])).toStdString()).tiles;
+    } catch (const std::exception&) {
+    }
+  }
+  Tile black;
+  black.fill(0xFF);
+  EXPECT_EQ(restored, (std::vector<Tile>{black, black}));
+
+  // A third editor beside the second offers nothing: only two main windows.
+  QProcess third;
+  start(third);
+  QTest::qWait(3000);
+  EXPECT_EQ(WindowIds(main).size(), 2);
+  for (QProcess* editor : {&second, &third}) {
+    editor->kill();
+    editor->waitForFinished();
   }
 }
 
