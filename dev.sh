@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 
 PACKAGES=(g++ clang libclang-rt-dev cmake make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
           googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth xdotool
-          gcc-m68k-linux-gnu binutils-m68k-linux-gnu tiled imagemagick)
+          gcc-m68k-linux-gnu binutils-m68k-linux-gnu tiled imagemagick
+          desktop-file-utils appstream shared-mime-info dpkg-dev librsvg2-bin)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 ensure_packages() {

@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
   // Captions read "tiles.t16 — Kestrova", each desktop its own way.
   QApplication::setApplicationDisplayName(QString::fromLatin1(kestrova::kAppTitle));
   QApplication::setOrganizationName(QString::fromLatin1(kestrova::kAppTitle));
+  // Lets the desktop match the window with its menu entry.
+  QApplication::setDesktopFileName(QStringLiteral("kestrova"));
   QApplication::setWindowIcon(kestrova::ApplicationIcon());
   kestrova::TMainForm mainForm;
   mainForm.show();
