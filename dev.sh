@@ -3,8 +3,12 @@
 #   ./dev.sh run    build and start the editor
 #   ./dev.sh test   build with warnings as errors and run the tests, fuzz the
 #                   readers of outside data, then test again under
-#                   AddressSanitizer and UndefinedBehaviorSanitizer
+#                   AddressSanitizer and UndefinedBehaviorSanitizer and soak
+#                   the window with random input for two minutes
 #   ./dev.sh bench  build in release mode and run the benchmarks
+#   ./dev.sh soak SEED [ACTIONS]
+#                   replay the random-input soak of the window with that seed
+#                   (1000 actions by default) under the sanitizers
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -42,6 +46,15 @@ build() {  # build DIR [cmake options...]
   shift
   cmake -S . -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
+}
+
+# The sanitizers' options for the tests: leaks are looked for too; what Qt,
+# fontconfig and glib keep for the life of the process is listed in
+# tests/lsan.supp.
+sanitizer_env() {
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 }
 
 run_tests() {  # run_tests DIR: ctest under a private X server
@@ -103,12 +116,27 @@ case "${1:-}" in
       -artifact_prefix=build/fuzz/ "$corpus_recovery"
     echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer, and test"
     build build/asan -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-    # Leaks are looked for too; what Qt, fontconfig and glib keep for the
-    # life of the process is listed in tests/lsan.supp.
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-      LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      run_tests build/asan
+    (sanitizer_env && run_tests build/asan)
+    echo "== Random-input soak of the window under the sanitizers"
+    # About two minutes of fresh seeds, up to 3000 actions each; a failure
+    # prints its seed and actions (./dev.sh soak SEED ACTIONS replays it).
+    (
+      sanitizer_env
+      export QT_QPA_PLATFORM=offscreen
+      end=$((SECONDS + 120))
+      while [ $SECONDS -lt $end ]; do
+        build/asan/tests/soak/soak --actions 3000 --seconds $((end - SECONDS))
+      done
+    )
+    ;;
+  soak)
+    [ $# -ge 2 ] || { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+    ensure_packages
+    cmake -S . -B build/asan -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON \
+      -DCMAKE_BUILD_TYPE=Debug >/dev/null
+    cmake --build build/asan -j "$JOBS" --target soak
+    sanitizer_env
+    QT_QPA_PLATFORM=offscreen exec build/asan/tests/soak/soak --seed "$2" --actions "${3:-1000}"
     ;;
   bench)
     ensure_packages
@@ -118,7 +146,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
