@@ -187,7 +187,12 @@ void TMainForm::createControls() {
           [this](const QModelIndex& current) {
             if (!syncingList_ && current.isValid()) {
               const int row = current.row();
+              // The list scrolls to an entry it made current itself, or not
+              // (a press keeps the entry under the pointer where it is, so
+              // that the press selects the entry it was on).
+              followingList_ = true;
               Command([this, row] { TileListClick(row); });
+              followingList_ = false;
             }
           });
   // A Ctrl+click may take the highlight off the selected entry; it stays on.
@@ -452,7 +457,7 @@ void TMainForm::SyncListSelection() {
   syncingList_ = true;
   const QModelIndex current = TileListItems->index(static_cast<int>(tiles_.Current()));
   TileList->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-  TileList->scrollTo(current);
+  if (!followingList_) TileList->scrollTo(current);
   syncingList_ = syncing;
 }
 

@@ -363,6 +363,29 @@ TEST_F(MainWindowTest, ListSelectionByMouseAndKeyboard) {
   EXPECT_EQ(form->Document().Current(), 0u);
 }
 
+// The entry cut off at the bottom of the list: clicking it selects it and
+// highlights it, also when the list then scrolls it into view, and also for
+// the keyboard that moves onto it.
+TEST_F(MainWindowTest, ClickingThePartlyShownEntryHighlightsIt) {
+  for (int i = 0; i < 12; ++i) form->AddTileClick();
+  QTest::keyClick(form->TileList, Qt::Key_Home);
+  ASSERT_EQ(form->TileList->firstVisibleRow(), 0);
+  const int cutOff = form->TileList->wholeRowsShown();
+  const QRect entry = form->TileList->visualRect(form->TileList->model()->index(cutOff, 0));
+  ASSERT_GT(entry.bottom(), form->TileList->viewport()->height()) << "no entry is cut off";
+  const QPoint inside(entry.center().x(), entry.top() + 3);
+  QTest::mouseClick(form->TileList->viewport(), Qt::LeftButton, {}, inside);
+  EXPECT_EQ(form->Document().Current(), static_cast<std::size_t>(cutOff));
+  const QModelIndexList highlighted = form->TileList->selectionModel()->selectedRows();
+  ASSERT_EQ(highlighted.size(), 1);
+  EXPECT_EQ(highlighted.front().row(), cutOff);
+
+  QTest::keyClick(form->TileList, Qt::Key_Down);
+  EXPECT_EQ(form->Document().Current(), static_cast<std::size_t>(cutOff + 1));
+  EXPECT_TRUE(form->TileList->selectionModel()->isRowSelected(cutOff + 1, {}));
+  EXPECT_GT(form->TileList->firstVisibleRow(), 0) << "the list did not follow the keyboard";
+}
+
 TEST_F(MainWindowTest, ListEntriesShowTilesAndLabels) {
   form->AddTileClick();
   form->Color4PanelClick();

@@ -276,6 +276,7 @@ class TMainForm : public QMainWindow {
   Tile strokeBefore_{};
   std::unique_ptr<ChangeListener> documentListener_;
   bool syncingList_ = false;
+  bool followingList_ = false;  // the list made a tile current itself
   bool nameErrorPending_ = false;
   int iconFrame_ = 0;
   QString tileClipboardFormat_;
