@@ -71,6 +71,7 @@
 #include "kestrova/errors.h"
 #include "kestrova/file_format.h"
 #include "kestrova/main_form.h"
+#include "kestrova/preview_window.h"
 #include "kestrova/render.h"
 #include "kestrova/tile_clipboard.h"
 #include "kestrova/transfer_dialogs.h"
@@ -275,6 +276,7 @@ void MakeFixtures(const QString& root) {
   NoisePicture(40, 33, 2, true).save(at("pic40x33.png"));
   NoisePicture(8, 8, 3, false).save(at("tiny.png"));
   NoisePicture(64, 48, 4, false).save(at("noise.bmp"));
+  NoisePicture(330, 250, 6, false).save(at("big.png"));
   WriteBytes(at("junk.png"), QByteArray("\x89PNG\r\n\x1a\nnot really a picture", 28));
   WriteBytes(at("empty.t16"), QByteArray());
   WriteDocument(path("named.t16"), FileFormat::TileFile, "odd name", PatternTiles(5, 7));
@@ -379,8 +381,12 @@ class Generator {
     Action action = Make();
     // Any action may save (Save, Exit, New and Open ask first); now and then
     // the disk fails for the next file written.
-    const bool saves = action.kind == "menu" || action.kind == "key" || action.kind == "close";
-    if (saves && Chance(8)) action.Set("fault", Pick(kFaults));
+    static const std::set<std::string> kWriting = {
+        "File/New",  "File/Open", "File/Save", "File/Save As...", "File/Export...",
+        "File/Exit", "Ctrl+N",    "Ctrl+O",    "Ctrl+S",          "Ctrl+X"};
+    const bool writes = action.kind == "close" || kWriting.contains(action.Get("item")) ||
+                        kWriting.contains(action.Get("seq"));
+    if (writes && Chance(30)) action.Set("fault", Pick(kFaults));
     char answers[16];
     std::snprintf(answers, sizeof answers, "%08x", static_cast<unsigned>(random_()));
     action.Set("answers", answers);
@@ -454,7 +460,9 @@ class Generator {
       a.Set("which", Pick(which));
     } else if (roll < 720) {
       a.kind = "menu";
-      a.Set("item", Pick(kMenuItems));
+      // The File menu's commands more often than the rest.
+      static const std::vector<std::string> files(kMenuItems.begin(), kMenuItems.begin() + 11);
+      a.Set("item", Chance(35) ? Pick(files) : Pick(kMenuItems));
     } else if (roll < 820) {
       a.kind = "key";
       a.Set("seq", Pick(kKeys));
@@ -483,6 +491,8 @@ class Generator {
     } else if (roll < 980) {
       a.kind = "drop";
       a.Set("file", Pick(kNames));
+    } else if (roll < 990) {
+      a.kind = "preview-close";
     } else {
       a.kind = "close";
     }
@@ -989,6 +999,9 @@ class Soak {
       delete data;
     } else if (kind == "close") {
       form_->close();
+    } else if (kind == "preview-close") {
+      // The preview's own close button.
+      if (form_->Preview && form_->Preview->isVisible()) form_->Preview->close();
     } else {
       Break("actions", "unknown action " + kind);
     }
@@ -1164,6 +1177,22 @@ class Soak {
       Break("2: the grid shows the selected tile",
             "the grid differs from tile " + std::to_string(doc.Current()) + ' ' +
                 Hex(doc.CurrentTileData()).toStdString() + keep());
+    }
+    const bool previewShown = form_->Preview && form_->Preview->isVisible();
+    if (form_->PreviewMenu->isChecked() != previewShown) {
+      Break("2: View > Preview is checked while the preview shows",
+            previewShown ? "shown but unchecked" : "checked but not shown");
+    }
+    if (previewShown) {
+      const QImage preview = form_->Preview->screen()
+                                 ->grabWindow(form_->Preview->winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+      if (!ShowsTile(preview.copy(PreviewOneX()), doc.CurrentTileData())) {
+        preview.save(shot);
+        Break("2: the preview shows the selected tile",
+              "it shows another tile (the preview as shown: " + shot.toStdString() + ")");
+      }
     }
     const QImage list = shown(form_->TileList->viewport());
     const int first = form_->TileList->firstVisibleRow();
