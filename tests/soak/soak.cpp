@@ -606,9 +606,11 @@ class Soak {
         if (!action) break;
         Do(*action);
         const long count = static_cast<long>(done_.size());
+        // The pixels shown ten times as often as the whole history.
         if (options_.checkEvery > 0 && count % options_.checkEvery == 0) {
-          CheckShown();
           CheckUndoRedo();
+        } else if (count % std::max(1, options_.checkEvery / 10) == 0) {
+          CheckShown();
         }
       }
       CheckShown();
