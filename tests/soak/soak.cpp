@@ -72,6 +72,7 @@
 #include "kestrova/file_format.h"
 #include "kestrova/main_form.h"
 #include "kestrova/preview_window.h"
+#include "kestrova/recovery_store.h"
 #include "kestrova/render.h"
 #include "kestrova/tile_clipboard.h"
 #include "kestrova/transfer_dialogs.h"
@@ -651,6 +652,8 @@ class Soak {
     if (!QTest::qWaitForWindowExposed(form_.get()))
       throw Broken{"start", "the window never showed"};
     Settle();
+    // Listening changes nothing in the document: New and Open are seen by the
+    // whole list being replaced, so that the saved state can follow them.
     resetListener_ = std::make_unique<ChangeListener>(const_cast<TileSet&>(form_->Document()),
                                                       [this](const Change& change) {
                                                         if (change.rows == Change::Rows::Reset)
@@ -1219,6 +1222,11 @@ class Soak {
             "the document is marked saved but differs from what was last saved or opened: " +
                 Difference(saved_, now));
     }
+    if (!form_->IsModified() && form_->Recovery() &&
+        QFileInfo::exists(form_->Recovery()->CopyPath())) {
+      Break("3: no recovery copy is kept without unsaved work",
+            "the copy " + form_->Recovery()->CopyPath().toStdString() + " is still there");
+    }
     if (!form_->DocumentPath().isEmpty() && form_->isWindowModified() != form_->IsModified()) {
       Break("3: the title shows unsaved work", "the title's mark and IsModified() disagree");
     }
@@ -1361,8 +1369,6 @@ class Soak {
   Snapshot beforeCommand_;
   std::vector<QString> saveTargets_, exportTargets_;
   bool resetSeen_ = false;
-
-  friend void PrintOnDeath();
 };
 
 #if KESTROVA_SOAK_SANITIZER
@@ -1371,8 +1377,6 @@ void PrintOnDeath() {
   const std::string text = "\nActions up to the crash:\n" + current->Transcript();
   ::syscall(SYS_write, 2, text.data(), text.size());
 }
-#else
-void PrintOnDeath() {}
 #endif
 
 void Usage() {
