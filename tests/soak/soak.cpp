@@ -197,6 +197,12 @@ struct Action {
     if (i >= text.size() || text[i] == '#' || text.compare(i, 2, "->") == 0) return std::nullopt;
     Action action;
     while (i < text.size() && text[i] != ' ' && text[i] != '\t') action.kind += text[i++];
+    // Whatever else a pasted failure report holds is left out.
+    static const std::set<std::string> kKinds = {
+        "grid",       "swatch", "list-click", "list-drag",     "list-key",
+        "button",     "menu",   "key",        "name-type",     "name-paste",
+        "name-leave", "clip",   "drop",       "preview-close", "close"};
+    if (!kKinds.contains(action.kind)) return std::nullopt;
     for (;;) {
       skip();
       if (i >= text.size()) break;
