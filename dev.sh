@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(g++ clang libclang-rt-dev cmake make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
+PACKAGES=(g++ clang libclang-rt-dev cmake make pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core
           googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth xdotool
           gcc-m68k-linux-gnu binutils-m68k-linux-gnu tiled imagemagick
           desktop-file-utils appstream shared-mime-info dpkg-dev librsvg2-bin)
@@ -113,9 +113,11 @@ case "${1:-}" in
   bench)
     ensure_packages
     build build/bench -DCMAKE_BUILD_TYPE=Release -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_BENCH=ON
-    for b in build/bench/bench/bench_*; do
-      if [ -f "$b" ] && [ -x "$b" ]; then "$b"; fi
-    done
+    # The start-up benchmark needs an X server; the others run offscreen.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
+      for b in build/bench/bench/bench_*; do
+        if [ -f "$b" ] && [ -x "$b" ]; then "$b" || exit 1; fi
+      done'
     ;;
   *)
     sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
