@@ -160,6 +160,29 @@ bool IsVectorFormat(const QByteArray& format) {
   return format == "svg" || format == "svgz" || format == "pdf";
 }
 
+// Refuses a PNG with a chunk other than the pixel data that announces more
+// bytes than follow it. libpng allocates such a chunk's announced length
+// before it reads it, up to 2 GiB, which would be read from a few bytes; the
+// pixel data it reads piece by piece, so a cut picture still says what is
+// wrong with it when it is decoded.
+void CheckPngChunks(const QByteArray& bytes, const std::string& path) {
+  const auto size = static_cast<std::uint64_t>(bytes.size());
+  auto byte = [&bytes](std::uint64_t at) {
+    return static_cast<std::uint32_t>(
+        static_cast<unsigned char>(bytes[static_cast<qsizetype>(at)]));
+  };
+  for (std::uint64_t at = 8; at + 8 <= size;) {
+    const std::uint32_t length =
+        byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+    const QByteArray type = bytes.mid(static_cast<qsizetype>(at + 4), 4);
+    if (type == "IEND") return;
+    if (type != "IDAT" && length + std::uint64_t{12} > size - at) {
+      throw BadPicture(path, "The PNG picture is damaged: a part of it runs past its end");
+    }
+    at += length + std::uint64_t{12};
+  }
+}
+
 // Decodes picture bytes, deciding the format by the content; refuses what is
 // too large on the header, before decoding. `path` only names the picture in
 // the errors.
@@ -178,6 +201,7 @@ QImage DecodeBytes(const QByteArray& bytes, const std::string& path) {
   const QByteArray format = reader.format();
   if (format.isEmpty() || IsVectorFormat(format))
     throw BadPicture(path, "Not a picture Kestrova can read");
+  if (format == "png") CheckPngChunks(bytes, path);
   // Too large by the size in the header, where the format tells it without
   // decoding; then by the size decoded, which may differ from what a header
   // announced.

@@ -250,6 +250,13 @@ TEST(PastedTiles, RefusesPicturesItCannotTake) {
        {},
        "image/png",
        "The PNG picture could not be read: Unable to read image data"},
+      {"a PNG with a text longer than the picture",
+       bytes(PngHeader(16, 16).substr(0, 33) + testing::BigEndian32(704683557) + "tEXtComment") +
+           QByteArray(20, '\0'),
+       "image/png",
+       {},
+       "image/png",
+       "The PNG picture is damaged: a part of it runs past its end"},
       {"garbage under image/png",
        QByteArray("Just some words, no picture.\n"),
        "image/png",
