@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStringList>
+#include <utility>
 
 #include "kestrova/pictures.h"
 #include "kestrova/render.h"
