@@ -29,6 +29,7 @@
 
 #include "kestrova/document.h"
 #include "kestrova/errors.h"
+#include "kestrova/pictures.h"
 #include "kestrova/preview_window.h"
 #include "kestrova/recovery_store.h"
 #include "kestrova/render.h"
@@ -594,14 +595,14 @@ void TMainForm::TileListMove(int from, int to) {
   history_.MoveTile("Move Tile", static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
-void TMainForm::InsertOrRefuse(const char* label, std::size_t at, const Tile& tile) {
-  if (history_.InsertTiles(label, at, {tile}).refused) {
+void TMainForm::InsertOrRefuse(const char* label, std::size_t at, const std::vector<Tile>& tiles) {
+  if (history_.InsertTiles(label, at, tiles).refused) {
     ShowWarning(QStringLiteral("A tile set holds at most %1 tiles.").arg(TileSet::kMaxTiles));
   }
 }
 
 void TMainForm::AddTileClick() {
-  InsertOrRefuse("Add Tile", tiles_.Count(), BlankTile());
+  InsertOrRefuse("Add Tile", tiles_.Count(), {BlankTile()});
 }
 void TMainForm::RemoveTileButtonClick() {
   history_.RemoveTiles("Remove Tile", tiles_.Current(), 1);
@@ -679,10 +680,10 @@ void TMainForm::FillMenuClick() {
   history_.SetTile("Fill", tiles_.Current(), Filled(tiles_.CurrentColor()));
 }
 void TMainForm::InsertBlankMenuClick() {
-  InsertOrRefuse("Insert Blank Tile", tiles_.Current() + 1, BlankTile());
+  InsertOrRefuse("Insert Blank Tile", tiles_.Current() + 1, {BlankTile()});
 }
 void TMainForm::DuplicateMenuClick() {
-  InsertOrRefuse("Duplicate Tile", tiles_.Current() + 1, tiles_.CurrentTileData());
+  InsertOrRefuse("Duplicate Tile", tiles_.Current() + 1, {tiles_.CurrentTileData()});
 }
 
 void TMainForm::PreviewMenuClick() {
@@ -953,30 +954,41 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 // Clipboard
 
 void TMainForm::EditMenuClick() {
-  const bool hasTile = ClipboardHasTile();
+  const bool canPaste = ClipboardHasTileOrPicture();
   CopyMenu->setEnabled(true);
-  PasteMenu->setEnabled(hasTile);
-  PasteAsNewMenu->setEnabled(hasTile);
+  PasteMenu->setEnabled(canPaste);
+  PasteAsNewMenu->setEnabled(canPaste);
 }
 
 void TMainForm::CopyMenuClick() {
   CopyTileToClipboard(tiles_.CurrentTileData());
 }
 
+std::vector<Tile> TMainForm::TilesToPaste() {
+  try {
+    return TilesFromClipboard();
+  } catch (const BadPicture& error) {
+    ShowWarning(QStringLiteral("Could not paste the picture: %1.").arg(Described(error)));
+    return {};
+  }
+}
+
 void TMainForm::PasteMenuClick() {
-  const std::optional<Tile> tile = TileFromClipboard();
-  if (!tile) return;
+  const std::vector<Tile> tiles = TilesToPaste();
+  if (tiles.empty()) return;
+  // A picture's first cell is the tile: the one at its top left.
+  const Tile& tile = tiles.front();
   // Pasting a tile over an equal one is no step, but it is a change.
-  if (*tile == tiles_.CurrentTileData()) {
+  if (tile == tiles_.CurrentTileData()) {
     tiles_.MarkUnsaved();
   } else {
-    history_.SetTile("Paste", tiles_.Current(), *tile);
+    history_.SetTile("Paste", tiles_.Current(), tile);
   }
 }
 
 void TMainForm::PasteAsNewMenuClick() {
-  const std::optional<Tile> tile = TileFromClipboard();
-  if (tile) InsertOrRefuse("Paste as New Tile", tiles_.Count(), *tile);
+  const std::vector<Tile> tiles = TilesToPaste();
+  if (!tiles.empty()) InsertOrRefuse("Paste as New Tile", tiles_.Count(), tiles);
 }
 
 // ---------------------------------------------------------------------------
