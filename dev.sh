@@ -69,7 +69,7 @@ case "${1:-}" in
     CXX=clang++ cmake -S . -B build/fuzz -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_FUZZ=ON \
       >/dev/null
     cmake --build build/fuzz -j "$JOBS" --target fuzz_tile_file fuzz_variable_file \
-      fuzz_picture_import fuzz_recovery_file
+      fuzz_picture_import fuzz_recovery_file fuzz_clipboard_paste
     # The fuzzer adds what it finds to its corpus folder: give it a copy, so
     # the seeds in the repository stay as they are. 15 seconds, inputs up to
     # 1024 tiles (10 + 64 * 1024 bytes).
@@ -84,7 +84,9 @@ case "${1:-}" in
     corpus_variable=$(mktemp -d)
     corpus_picture=$(mktemp -d)
     corpus_recovery=$(mktemp -d)
-    trap 'rm -rf "$corpus" "$corpus_variable" "$corpus_picture" "$corpus_recovery"' EXIT
+    corpus_clipboard=$(mktemp -d)
+    trap 'rm -rf "$corpus" "$corpus_variable" "$corpus_picture" "$corpus_recovery" \
+      "$corpus_clipboard"' EXIT
     cp tests/fuzz/corpus_variable/* "$corpus_variable"/
     build/fuzz/tests/fuzz/fuzz_variable_file -max_len=65600 -max_total_time=15 \
       -artifact_prefix=build/fuzz/ "$corpus_variable"
@@ -101,6 +103,13 @@ case "${1:-}" in
     cp tests/fuzz/corpus_recovery/* "$corpus_recovery"/
     build/fuzz/tests/fuzz/fuzz_recovery_file -max_len=8192 -max_total_time=10 \
       -artifact_prefix=build/fuzz/ "$corpus_recovery"
+    echo "== Fuzz the clipboard paste"
+    # 20 seconds: the tile block and the pictures of other programs, through
+    # the code Paste uses; limits as for the picture import.
+    cp tests/fuzz/corpus_clipboard/* "$corpus_clipboard"/
+    build/fuzz/tests/fuzz/fuzz_clipboard_paste -max_len=16384 -max_total_time=20 -timeout=30 \
+      -rss_limit_mb=2048 -malloc_limit_mb=512 -close_fd_mask=2 -artifact_prefix=build/fuzz/ \
+      "$corpus_clipboard"
     echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer, and test"
     build build/asan -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     # Leaks are looked for too; what Qt, fontconfig and glib keep for the
