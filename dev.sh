@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(g++ clang libclang-rt-dev cmake make pkg-config qt6-base-dev libgl-dev fonts-dejavu-core
+PACKAGES=(g++ clang libclang-rt-dev cmake make pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core
           googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth xdotool
           gcc-m68k-linux-gnu binutils-m68k-linux-gnu tiled imagemagick
           desktop-file-utils appstream shared-mime-info dpkg-dev librsvg2-bin)
@@ -82,7 +82,7 @@ case "${1:-}" in
     CXX=clang++ cmake -S . -B build/fuzz -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_FUZZ=ON \
       >/dev/null
     cmake --build build/fuzz -j "$JOBS" --target fuzz_tile_file fuzz_variable_file \
-      fuzz_picture_import fuzz_recovery_file
+      fuzz_picture_import fuzz_recovery_file fuzz_clipboard_paste
     # The fuzzer adds what it finds to its corpus folder: give it a copy, so
     # the seeds in the repository stay as they are. 15 seconds, inputs up to
     # 1024 tiles (10 + 64 * 1024 bytes).
@@ -97,7 +97,9 @@ case "${1:-}" in
     corpus_variable=$(mktemp -d)
     corpus_picture=$(mktemp -d)
     corpus_recovery=$(mktemp -d)
-    trap 'rm -rf "$corpus" "$corpus_variable" "$corpus_picture" "$corpus_recovery"' EXIT
+    corpus_clipboard=$(mktemp -d)
+    trap 'rm -rf "$corpus" "$corpus_variable" "$corpus_picture" "$corpus_recovery" \
+      "$corpus_clipboard"' EXIT
     cp tests/fuzz/corpus_variable/* "$corpus_variable"/
     build/fuzz/tests/fuzz/fuzz_variable_file -max_len=65600 -max_total_time=15 \
       -artifact_prefix=build/fuzz/ "$corpus_variable"
@@ -114,6 +116,13 @@ case "${1:-}" in
     cp tests/fuzz/corpus_recovery/* "$corpus_recovery"/
     build/fuzz/tests/fuzz/fuzz_recovery_file -max_len=8192 -max_total_time=10 \
       -artifact_prefix=build/fuzz/ "$corpus_recovery"
+    echo "== Fuzz the clipboard paste"
+    # 20 seconds: the tile block and the pictures of other programs, through
+    # the code Paste uses; limits as for the picture import.
+    cp tests/fuzz/corpus_clipboard/* "$corpus_clipboard"/
+    build/fuzz/tests/fuzz/fuzz_clipboard_paste -max_len=16384 -max_total_time=20 -timeout=30 \
+      -rss_limit_mb=2048 -malloc_limit_mb=512 -close_fd_mask=2 -artifact_prefix=build/fuzz/ \
+      "$corpus_clipboard"
     echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer, and test"
     build build/asan -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     (sanitizer_env && run_tests build/asan)
@@ -141,9 +150,11 @@ case "${1:-}" in
   bench)
     ensure_packages
     build build/bench -DCMAKE_BUILD_TYPE=Release -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_BENCH=ON
-    for b in build/bench/bench/bench_*; do
-      if [ -f "$b" ] && [ -x "$b" ]; then "$b"; fi
-    done
+    # The start-up benchmark needs an X server; the others run offscreen.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
+      for b in build/bench/bench/bench_*; do
+        if [ -f "$b" ] && [ -x "$b" ]; then "$b" || exit 1; fi
+      done'
     ;;
   *)
     sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'

@@ -160,28 +160,51 @@ bool IsVectorFormat(const QByteArray& format) {
   return format == "svg" || format == "svgz" || format == "pdf";
 }
 
-QImage DecodePicture(const std::string& path) {
-  const InputFile file(path);
-  const std::uint64_t fileSize = file.Size();
-  if (fileSize == 0) throw BadPicture(path, "The file is empty");
-  if (fileSize > kMaxPictureFileBytes) {
-    throw BadPicture(path, "The file is too large for a picture (more than " +
+// Refuses a PNG with a chunk other than the pixel data that announces more
+// bytes than follow it. libpng allocates such a chunk's announced length
+// before it reads it, up to 2 GiB, which would be read from a few bytes; the
+// pixel data it reads piece by piece, so a cut picture still says what is
+// wrong with it when it is decoded.
+void CheckPngChunks(const QByteArray& bytes, const std::string& path) {
+  const auto size = static_cast<std::uint64_t>(bytes.size());
+  auto byte = [&bytes](std::uint64_t at) {
+    return static_cast<std::uint32_t>(
+        static_cast<unsigned char>(bytes[static_cast<qsizetype>(at)]));
+  };
+  for (std::uint64_t at = 8; at + 8 <= size;) {
+    const std::uint32_t length =
+        byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+    const QByteArray type = bytes.mid(static_cast<qsizetype>(at + 4), 4);
+    if (type == "IEND") return;
+    if (type != "IDAT" && length + std::uint64_t{12} > size - at) {
+      throw BadPicture(path, "The PNG picture is damaged: a part of it runs past its end");
+    }
+    at += length + std::uint64_t{12};
+  }
+}
+
+// Decodes picture bytes, deciding the format by the content; refuses what is
+// too large on the header, before decoding. `path` only names the picture in
+// the errors.
+QImage DecodeBytes(const QByteArray& bytes, const std::string& path) {
+  if (bytes.isEmpty()) throw BadPicture(path, "The picture is empty");
+  if (static_cast<std::uint64_t>(bytes.size()) > kMaxPictureFileBytes) {
+    throw BadPicture(path, "The picture is too large to read (more than " +
                                std::to_string(kMaxPictureFileBytes >> 20) + " MiB)");
   }
-  QByteArray bytes(static_cast<qsizetype>(fileSize), Qt::Uninitialized);
-  file.ReadAt(0, static_cast<std::size_t>(fileSize), reinterpret_cast<std::uint8_t*>(bytes.data()));
-
   LimitAllocation();
-  QBuffer buffer(&bytes);
+  QBuffer buffer;
+  buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   // A reader on a device without a name decides the format by the content.
   QImageReader reader(&buffer);
   const QByteArray format = reader.format();
   if (format.isEmpty() || IsVectorFormat(format))
     throw BadPicture(path, "Not a picture Kestrova can read");
+  if (format == "png") CheckPngChunks(bytes, path);
   // Too large by the size in the header, where the format tells it without
-  // decoding; then both limits on the size decoded, which may differ from
-  // what a header announced.
+  // decoding; then by the size decoded, which may differ from what a header
+  // announced.
   const QSize announced = reader.size();
   if (announced.isValid()) CheckNotTooLarge(path, announced);
   // Qt tells a GIF's size by its first frame, but decodes it onto the whole
@@ -199,6 +222,21 @@ QImage DecodePicture(const std::string& path) {
     throw BadPicture(path, "The " + format.toUpper().toStdString() +
                                " picture could not be read: " + reader.errorString().toStdString());
   }
+  CheckNotTooLarge(path, image.size());
+  return image;
+}
+
+QImage ReadPictureFile(const std::string& path) {
+  const InputFile file(path);
+  const std::uint64_t fileSize = file.Size();
+  if (fileSize == 0) throw BadPicture(path, "The file is empty");
+  if (fileSize > kMaxPictureFileBytes) {
+    throw BadPicture(path, "The file is too large for a picture (more than " +
+                               std::to_string(kMaxPictureFileBytes >> 20) + " MiB)");
+  }
+  QByteArray bytes(static_cast<qsizetype>(fileSize), Qt::Uninitialized);
+  file.ReadAt(0, static_cast<std::size_t>(fileSize), reinterpret_cast<std::uint8_t*>(bytes.data()));
+  QImage image = DecodeBytes(bytes, path);
   CheckPictureSize(path, image.size());
   return image;
 }
@@ -371,7 +409,49 @@ ImportResult TilesFromImage(const QImage& image, const ImportOptions& options,
 
 ImportResult ImportPicture(const std::string& path, const ImportOptions& options,
                            std::span<const Tile> existing) {
-  return TilesFromImage(DecodePicture(path), options, existing);
+  return TilesFromImage(ReadPictureFile(path), options, existing);
+}
+
+QImage DecodePictureBytes(const QByteArray& bytes, const std::string& path) {
+  return DecodeBytes(bytes, path);
+}
+
+std::vector<Tile> PastedTiles(const ClipboardContent& content) {
+  if (content.tileBytes && content.tileBytes->size() >= static_cast<qsizetype>(kTileBytes)) {
+    Tile tile;
+    std::memcpy(tile.data(), content.tileBytes->constData(), kTileBytes);
+    return {tile};
+  }
+  QImage picture;
+  if (content.pictureBytes) {
+    const std::string& type = content.pictureType;
+    if (!type.starts_with("image/")) {
+      throw BadPicture(
+          type, "The clipboard holds " + (type.empty() ? "data" : type) + " data, not a picture");
+    }
+    picture = DecodePictureBytes(*content.pictureBytes, type);
+  } else if (content.image) {
+    picture = *content.image;
+    if (picture.isNull()) throw BadPicture({}, "The picture is empty");
+    CheckNotTooLarge({}, picture.size());
+  } else {
+    return {};
+  }
+  // A picture narrower or lower than a tile goes on white at the top left,
+  // where a tile's worth of it is; its pixels are copied, not blended, so that
+  // they map to grays as they would in a picture of a tile's size.
+  if (picture.width() < kTileSide || picture.height() < kTileSide) {
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage padded(std::max(picture.width(), kTileSide), std::max(picture.height(), kTileSide),
+                  QImage::Format_ARGB32);
+    if (pixels.isNull() || padded.isNull()) throw std::bad_alloc();
+    padded.fill(Qt::white);
+    const auto rowBytes = static_cast<std::size_t>(pixels.width()) * sizeof(QRgb);
+    for (int y = 0; y < pixels.height(); ++y)
+      std::memcpy(padded.scanLine(y), pixels.constScanLine(y), rowBytes);
+    picture = padded;
+  }
+  return TilesFromImage(picture, {}, {}).tiles;
 }
 
 QImage SheetImage(std::span<const Tile> tiles, int columns, int scale) {

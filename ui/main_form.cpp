@@ -23,10 +23,13 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 #include "kestrova/document.h"
 #include "kestrova/errors.h"
+#include "kestrova/pictures.h"
 #include "kestrova/preview_window.h"
 #include "kestrova/recovery_store.h"
 #include "kestrova/render.h"
@@ -37,9 +40,12 @@
 #include "kestrova/transforms.h"
 #include "kestrova/version.h"
 
-static void InitKestrovaResources() {
-  Q_INIT_RESOURCE(kestrova);
-}
+// The two frames of the window's icon, compiled in: reading them needs no
+// picture format plugins, which are slow to look up at start-up.
+#include "icon1_16.xpm"
+#include "icon1_32.xpm"
+#include "icon2_16.xpm"
+#include "icon2_32.xpm"
 
 namespace kestrova {
 namespace {
@@ -48,26 +54,36 @@ constexpr int kClientWidth = 425;
 constexpr int kClientHeight = 273;
 constexpr int kIconInterval = 400;  // ms
 
-QIcon FrameIconFromResources(int frame) {
-  InitKestrovaResources();
+QIcon LoadFrameIcon(int frame) {
   QIcon icon;
-  icon.addFile(QStringLiteral(":/icons/icon%1_32.xpm").arg(frame), QSize(32, 32));
-  icon.addFile(QStringLiteral(":/icons/icon%1_16.xpm").arg(frame), QSize(16, 16));
+  icon.addPixmap(QPixmap::fromImage(QImage(frame == 1 ? icon1_32 : icon2_32)));
+  icon.addPixmap(QPixmap::fromImage(QImage(frame == 1 ? icon1_16 : icon2_16)));
   return icon;
 }
 
-// The up and down arrows of the move buttons.
+// The up and down arrows of the move buttons, 9 x 9 pixels, black with
+// smoothed edges: each pixel's opacity is the part of it, sampled 4 x 4, that
+// the triangle covers. Drawn without a painter, which start-up need not set up.
 QIcon TriangleIcon(bool up) {
-  QPixmap pixmap(9, 9);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(Qt::black);
-  const QPolygonF triangle = up ? QPolygonF({QPointF(0, 7.5), QPointF(9, 7.5), QPointF(4.5, 1)})
-                                : QPolygonF({QPointF(0, 1.5), QPointF(9, 1.5), QPointF(4.5, 8)});
-  painter.drawPolygon(triangle);
-  return QIcon(pixmap);
+  constexpr int kSide = 9, kSamples = 4;
+  // Apex at the top centre for up, at the bottom centre for down.
+  const double baseY = up ? 7.5 : 1.5, apexY = up ? 1 : 8, half = kSide / 2.0;
+  QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      int covered = 0;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const double px = x + (sx + 0.5) / kSamples, py = y + (sy + 0.5) / kSamples;
+          // How far from the base towards the apex; the width shrinks with it.
+          const double t = (py - baseY) / (apexY - baseY);
+          if (t >= 0 && t <= 1 && std::abs(px - half) <= half * (1 - t)) ++covered;
+        }
+      }
+      image.setPixel(x, y, qRgba(0, 0, 0, 255 * covered / (kSamples * kSamples)));
+    }
+  }
+  return QIcon(QPixmap::fromImage(image));
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& text, int top) {
@@ -80,7 +96,7 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, int top) {
 }  // namespace
 
 QIcon ApplicationIcon() {
-  return FrameIconFromResources(1);
+  return LoadFrameIcon(1);
 }
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
@@ -116,8 +132,8 @@ TMainForm::~TMainForm() {
 
 void TMainForm::FormCreate() {
   iconFrame_ = 0;
-  icon1_ = FrameIconFromResources(1);
-  icon2_ = FrameIconFromResources(2);
+  icon1_ = LoadFrameIcon(1);
+  icon2_ = LoadFrameIcon(2);
   // After the list's model, which registered when it was made.
   documentListener_ = std::make_unique<ChangeListener>(
       tiles_, [this](const Change& change) { DocumentChanged(change); });
@@ -220,10 +236,18 @@ void TMainForm::createControls() {
   VarNameLabel = new QLabel(QStringLiteral("Variable Name (8 chars maximum) :"), client);
   VarNameLabel->setGeometry(8, 248, 185, 13);
   // The label must fit beside the name box; narrow the font where it is wide.
+  // Each width measured loads a font of its own, so the stretch is worked
+  // out from one measurement (the width follows the stretch) and checked.
   QFont labelFont = VarNameLabel->font();
-  for (int stretch = 100; stretch >= 75; stretch -= 5) {
+  const auto width = [&](int stretch) {
     labelFont.setStretch(stretch);
-    if (QFontMetrics(labelFont).horizontalAdvance(VarNameLabel->text()) <= 185) break;
+    return QFontMetrics(labelFont).horizontalAdvance(VarNameLabel->text());
+  };
+  constexpr int kLabelWidth = 185;
+  if (const int natural = width(100); natural > kLabelWidth) {
+    int stretch = std::max(75, 100 * kLabelWidth / natural / 5 * 5);
+    while (stretch > 75 && width(stretch) > kLabelWidth) stretch -= 5;
+    labelFont.setStretch(stretch);
   }
   VarNameLabel->setFont(labelFont);
   VarNameEdit = new VarNameEditBox(client);
@@ -376,7 +400,11 @@ void TMainForm::createMenus() {
 
   HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
   HelpMenu->addAction(AboutMenu);
-  EditMenuClick();
+  // The Paste items are brought up to date when the menu opens and before
+  // their keys run; asking the clipboard now would make start-up wait on
+  // whichever program owns it.
+  PasteMenu->setEnabled(false);
+  PasteAsNewMenu->setEnabled(false);
   UpdateHistoryActions();
 }
 
@@ -572,14 +600,14 @@ void TMainForm::TileListMove(int from, int to) {
   history_.MoveTile("Move Tile", static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
-void TMainForm::InsertOrRefuse(const char* label, std::size_t at, const Tile& tile) {
-  if (history_.InsertTiles(label, at, {tile}).refused) {
+void TMainForm::InsertOrRefuse(const char* label, std::size_t at, const std::vector<Tile>& tiles) {
+  if (history_.InsertTiles(label, at, tiles).refused) {
     ShowWarning(QStringLiteral("A tile set holds at most %1 tiles.").arg(TileSet::kMaxTiles));
   }
 }
 
 void TMainForm::AddTileClick() {
-  InsertOrRefuse("Add Tile", tiles_.Count(), BlankTile());
+  InsertOrRefuse("Add Tile", tiles_.Count(), {BlankTile()});
 }
 void TMainForm::RemoveTileButtonClick() {
   history_.RemoveTiles("Remove Tile", tiles_.Current(), 1);
@@ -657,10 +685,10 @@ void TMainForm::FillMenuClick() {
   history_.SetTile("Fill", tiles_.Current(), Filled(tiles_.CurrentColor()));
 }
 void TMainForm::InsertBlankMenuClick() {
-  InsertOrRefuse("Insert Blank Tile", tiles_.Current() + 1, BlankTile());
+  InsertOrRefuse("Insert Blank Tile", tiles_.Current() + 1, {BlankTile()});
 }
 void TMainForm::DuplicateMenuClick() {
-  InsertOrRefuse("Duplicate Tile", tiles_.Current() + 1, tiles_.CurrentTileData());
+  InsertOrRefuse("Duplicate Tile", tiles_.Current() + 1, {tiles_.CurrentTileData()});
 }
 
 void TMainForm::PreviewMenuClick() {
@@ -931,30 +959,41 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 // Clipboard
 
 void TMainForm::EditMenuClick() {
-  const bool hasTile = ClipboardHasTile();
+  const bool canPaste = ClipboardHasTileOrPicture();
   CopyMenu->setEnabled(true);
-  PasteMenu->setEnabled(hasTile);
-  PasteAsNewMenu->setEnabled(hasTile);
+  PasteMenu->setEnabled(canPaste);
+  PasteAsNewMenu->setEnabled(canPaste);
 }
 
 void TMainForm::CopyMenuClick() {
   CopyTileToClipboard(tiles_.CurrentTileData());
 }
 
+std::vector<Tile> TMainForm::TilesToPaste() {
+  try {
+    return TilesFromClipboard();
+  } catch (const BadPicture& error) {
+    ShowWarning(QStringLiteral("Could not paste the picture: %1.").arg(Described(error)));
+    return {};
+  }
+}
+
 void TMainForm::PasteMenuClick() {
-  const std::optional<Tile> tile = TileFromClipboard();
-  if (!tile) return;
+  const std::vector<Tile> tiles = TilesToPaste();
+  if (tiles.empty()) return;
+  // A picture's first cell is the tile: the one at its top left.
+  const Tile& tile = tiles.front();
   // Pasting a tile over an equal one is no step, but it is a change.
-  if (*tile == tiles_.CurrentTileData()) {
+  if (tile == tiles_.CurrentTileData()) {
     tiles_.MarkUnsaved();
   } else {
-    history_.SetTile("Paste", tiles_.Current(), *tile);
+    history_.SetTile("Paste", tiles_.Current(), tile);
   }
 }
 
 void TMainForm::PasteAsNewMenuClick() {
-  const std::optional<Tile> tile = TileFromClipboard();
-  if (tile) InsertOrRefuse("Paste as New Tile", tiles_.Count(), *tile);
+  const std::vector<Tile> tiles = TilesToPaste();
+  if (!tiles.empty()) InsertOrRefuse("Paste as New Tile", tiles_.Count(), tiles);
 }
 
 // ---------------------------------------------------------------------------

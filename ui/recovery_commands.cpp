@@ -18,9 +18,10 @@ constexpr int kRecoveryDelay = 2000;  // ms after a completed change
 }  // namespace
 
 void TMainForm::StartRecovery() {
+  // The store takes its place in the recovery folder when it first writes a
+  // copy: taking a lock means a flush to disk, which start-up need not wait
+  // for. Without a place for the copies the editor works on, unprotected.
   recovery_ = std::make_unique<RecoveryStore>();
-  // Without a place for the copies the editor works on, unprotected.
-  if (!recovery_->Open()) recovery_.reset();
   RecoveryTimer = new QTimer(this);
   RecoveryTimer->setSingleShot(true);
   RecoveryTimer->setInterval(kRecoveryDelay);

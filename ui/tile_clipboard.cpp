@@ -3,8 +3,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <cstring>
+#include <QStringList>
+#include <utility>
 
+#include "kestrova/pictures.h"
 #include "kestrova/render.h"
 
 namespace kestrova {
@@ -25,19 +27,65 @@ void CopyTileToClipboard(const Tile& tile) {
   QGuiApplication::clipboard()->setMimeData(data);  // the clipboard owns it now
 }
 
+namespace {
+
+// The encoded picture type a paste reads: the lossless types drawing programs
+// and browsers offer first, then any other picture type, vector drawings
+// (which are refused) last. Empty when there is none.
+QString PictureType(const QMimeData& data) {
+  static const char* const kPreferred[] = {"image/png",      "image/bmp", "image/x-bmp",
+                                           "image/x-ms-bmp", "image/gif", "image/tiff"};
+  const QStringList formats = data.formats();
+  for (const char* type : kPreferred) {
+    for (const QString& format : formats)
+      if (format.compare(QLatin1String(type), Qt::CaseInsensitive) == 0) return format;
+  }
+  QString vector;
+  for (const QString& format : formats) {
+    if (!format.startsWith(QLatin1String("image/"), Qt::CaseInsensitive)) continue;
+    if (!format.contains(QLatin1String("svg"), Qt::CaseInsensitive)) return format;
+    if (vector.isEmpty()) vector = format;
+  }
+  return vector;
+}
+
+}  // namespace
+
 bool ClipboardHasTile() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   return data && data->hasFormat(TileMimeFormat());
 }
 
-std::optional<Tile> TileFromClipboard() {
+bool ClipboardHasTileOrPicture() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (!data || !data->hasFormat(TileMimeFormat())) return std::nullopt;
-  const QByteArray bytes = data->data(TileMimeFormat());
-  if (bytes.size() < static_cast<qsizetype>(kTileBytes)) return std::nullopt;
-  Tile tile;
-  std::memcpy(tile.data(), bytes.constData(), kTileBytes);
-  return tile;
+  return data &&
+         (data->hasFormat(TileMimeFormat()) || data->hasImage() || !PictureType(*data).isEmpty());
+}
+
+std::vector<Tile> TilesFromClipboard() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return {};
+  ClipboardContent content;
+  if (data->hasFormat(TileMimeFormat())) {
+    content.tileBytes = data->data(TileMimeFormat());
+    // A whole tile is all a paste takes: no picture is fetched then.
+    if (content.tileBytes->size() >= static_cast<qsizetype>(kTileBytes))
+      return PastedTiles(content);
+  }
+  // Picture bytes that are gone by now, or Qt's image of nothing, are no
+  // picture: the paste does nothing, as for a tile that is gone.
+  if (const QString type = PictureType(*data); !type.isEmpty()) {
+    QByteArray bytes = data->data(type);
+    if (!bytes.isEmpty()) {
+      content.pictureBytes = std::move(bytes);
+      content.pictureType = type.toLower().toStdString();
+    }
+  }
+  if (!content.pictureBytes && data->hasImage()) {
+    QImage image = qvariant_cast<QImage>(data->imageData());
+    if (!image.isNull()) content.image = std::move(image);
+  }
+  return PastedTiles(content);
 }
 
 }  // namespace kestrova

@@ -21,7 +21,10 @@
 namespace kestrova {
 namespace {
 
+using testing::BmpHeader;
+using testing::GifHeader;
 using testing::Opaque;
+using testing::PngHeader;
 using testing::RgbaPixel;
 using testing::RunProgram;
 using testing::TempDir;
@@ -377,56 +380,6 @@ TEST(ImportPicture, RefusesDamagedAndTooSmallPictures) {
     ASSERT_EQ(RunProgram(args).exitCode, 0) << testing::Joined(args);
     EXPECT_EQ(Refusal<BadPicture>(path), "The picture is smaller than one tile (16 x 16 pixels)");
   }
-}
-
-std::uint32_t Crc32(const std::string& bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (const char ch : bytes) {
-    crc ^= static_cast<std::uint8_t>(ch);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-std::string BigEndian32(std::uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-          static_cast<char>(value >> 8), static_cast<char>(value)};
-}
-
-std::string LittleEndian(std::uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
-  return out;
-}
-
-std::string PngChunk(const std::string& type, const std::string& data) {
-  const std::string body = type + data;
-  return BigEndian32(static_cast<std::uint32_t>(data.size())) + body + BigEndian32(Crc32(body));
-}
-
-// A PNG of a gray picture of that size whose pixel data is an empty zlib
-// stream: the header is whole, the pixels are missing.
-std::string PngHeader(std::uint32_t width, std::uint32_t height) {
-  return "\x89PNG\r\n\x1a\n" +
-         PngChunk("IHDR", BigEndian32(width) + BigEndian32(height) +
-                              std::string("\x08\x00\x00\x00\x00", 5)) +
-         PngChunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) +
-         PngChunk("IEND", "");
-}
-
-// A 24-bit BMP header of that size, with no pixels.
-std::string BmpHeader(std::uint32_t width, std::uint32_t height) {
-  return "BM" + LittleEndian(54, 4) + LittleEndian(0, 4) + LittleEndian(54, 4) +
-         LittleEndian(40, 4) + LittleEndian(width, 4) + LittleEndian(height, 4) +
-         LittleEndian(1, 2) + LittleEndian(24, 2) + LittleEndian(0, 4) + LittleEndian(0, 4) +
-         LittleEndian(2835, 4) + LittleEndian(2835, 4) + LittleEndian(0, 4) + LittleEndian(0, 4);
-}
-
-// A GIF whose screen and only image are that size, with an empty image.
-std::string GifHeader(std::uint32_t width, std::uint32_t height) {
-  return "GIF89a" + LittleEndian(width, 2) + LittleEndian(height, 2) +
-         std::string("\x80\x00\x00", 3) + std::string(6, '\0') + "," + LittleEndian(0, 4) +
-         LittleEndian(width, 2) + LittleEndian(height, 2) + std::string("\x00\x02\x00;", 4);
 }
 
 // Headers that announce more than Kestrova imports are refused on the header,

@@ -204,4 +204,56 @@ inline Rgb SheetPixel(const std::vector<Tile>& tiles, int columns, int scale, in
   return Palette[GetPixel(tiles[index], (x % cell) / scale, (y % cell) / scale)];
 }
 
+// Picture headers built byte by byte, for sizes no real picture of a test
+// could have.
+inline std::uint32_t Crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char ch : bytes) {
+    crc ^= static_cast<std::uint8_t>(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+inline std::string BigEndian32(std::uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+inline std::string LittleEndian(std::uint32_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+  return out;
+}
+
+inline std::string PngChunk(const std::string& type, const std::string& data) {
+  const std::string body = type + data;
+  return BigEndian32(static_cast<std::uint32_t>(data.size())) + body + BigEndian32(Crc32(body));
+}
+
+// A PNG of a gray picture of that size whose pixel data is an empty zlib
+// stream: the header is whole, the pixels are missing.
+inline std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+  return "\x89PNG\r\n\x1a\n" +
+         PngChunk("IHDR", BigEndian32(width) + BigEndian32(height) +
+                              std::string("\x08\x00\x00\x00\x00", 5)) +
+         PngChunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) +
+         PngChunk("IEND", "");
+}
+
+// A 24-bit BMP header of that size, with no pixels.
+inline std::string BmpHeader(std::uint32_t width, std::uint32_t height) {
+  return "BM" + LittleEndian(54, 4) + LittleEndian(0, 4) + LittleEndian(54, 4) +
+         LittleEndian(40, 4) + LittleEndian(width, 4) + LittleEndian(height, 4) +
+         LittleEndian(1, 2) + LittleEndian(24, 2) + LittleEndian(0, 4) + LittleEndian(0, 4) +
+         LittleEndian(2835, 4) + LittleEndian(2835, 4) + LittleEndian(0, 4) + LittleEndian(0, 4);
+}
+
+// A GIF whose screen and only image are that size, with an empty image.
+inline std::string GifHeader(std::uint32_t width, std::uint32_t height) {
+  return "GIF89a" + LittleEndian(width, 2) + LittleEndian(height, 2) +
+         std::string("\x80\x00\x00", 3) + std::string(6, '\0') + "," + LittleEndian(0, 4) +
+         LittleEndian(width, 2) + LittleEndian(height, 2) + std::string("\x00\x02\x00;", 4);
+}
+
 }  // namespace kestrova::testing

@@ -1,20 +1,23 @@
 // Copy and paste of tiles through the clipboard, in one process on the
 // offscreen platform: what a copy leaves on the clipboard, the two pastes, the
-// Edit menu's items and shortcuts, and data that other programs put under the
-// tile format.
+// Edit menu's items and shortcuts, data that other programs put under the
+// tile format, and pictures pasted as tiles.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "clipboard_helpers.h"
 #include "kestrova/main_form.h"
 #include "kestrova/render.h"
+#include "kestrova/tile_clipboard.h"
 #include "kestrova/tile_file.h"
 #include "ui_test_support.h"
 
@@ -35,6 +39,46 @@ using test::PatternTile;
 
 QClipboard* Clipboard() {
   return QGuiApplication::clipboard();
+}
+
+// A picture of tiles in a grid of `columns` columns, as TileImage draws
+// them, on black: pixels past the whole cells are black, so a cell cut one
+// pixel off takes some in.
+QImage TilesPicture(const std::vector<Tile>& tiles, int columns, QSize size) {
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  QPainter painter(&picture);
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const auto at = static_cast<int>(i);
+    painter.drawImage(at % columns * kTileSide, at / columns * kTileSide, TileImage(tiles[i]));
+  }
+  return picture;
+}
+
+QByteArray Encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, format));
+  return bytes;
+}
+
+// The header of a 24-bit BMP of that size, without its pixels.
+QByteArray BmpHeader(std::uint32_t width, std::uint32_t height) {
+  QByteArray bytes("BM");
+  auto put = [&bytes](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
+  };
+  put(54, 4), put(0, 4), put(54, 4), put(40, 4), put(width, 4), put(height, 4), put(1, 2);
+  put(24, 2), put(0, 4), put(0, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+  return bytes;
+}
+
+// Puts data under one MIME type on the clipboard, as another program would.
+void OfferData(const QString& type, const QByteArray& bytes) {
+  auto* data = new QMimeData;
+  data->setData(type, bytes);
+  Clipboard()->setMimeData(data);
 }
 
 // Closes any modal window that shows up while it lives, and fails the test.
@@ -225,16 +269,15 @@ TEST_F(ClipboardTest, PasteIntoTheTileItCameFromStillMarksUnsaved) {
   EXPECT_FALSE(form->Document().Saved());
 }
 
-// Content without a tile: both paste items go off and their keys do nothing,
-// even when the items were on before and the window did not hear of the
-// change (as when another program takes the clipboard unnoticed).
+// Content without a tile or a picture: both paste items go off and their keys
+// do nothing, even when the items were on before and the window did not hear
+// of the change (as when another program takes the clipboard unnoticed).
 TEST_F(ClipboardTest, WithoutATileThePasteItemsAreOffAndTheirKeysDoNothing) {
   struct Case {
     const char* what;
     std::function<void()> put;
   };
   const Case cases[] = {
-      {"a picture", [] { Clipboard()->setImage(TileImage(PatternTile(4))); }},
       {"text", [] { Clipboard()->setText(QStringLiteral("Tile 1")); }},
       {"nothing", [] { Clipboard()->clear(); }},
   };
@@ -314,20 +357,26 @@ TEST_F(ClipboardTest, OpeningTheEditMenuTurnsThePasteItemsOnForATile) {
 }
 
 // Blocks that other programs put under the tile format, and a block that is
-// gone when the paste runs: fewer than 64 bytes do nothing at all, more give
-// their first 64.
+// gone when the paste runs: fewer than 64 bytes are no tile, so the picture
+// beside them is pasted, or nothing at all without one; more give their
+// first 64.
 TEST_F(ClipboardTest, BlocksOfOtherSizes) {
   const QByteArray longBlock = Bytes(PatternTile(6)) + QByteArray(4096, '\xff');
   struct Case {
     const char* what;
     std::optional<QByteArray> block;
-    bool pastes;
+    bool picture;
+    std::optional<Tile> pasted;
   };
   const Case cases[] = {
-      {"no block", std::nullopt, false},        {"empty block", QByteArray(""), false},
-      {"1 byte", QByteArray("\x55", 1), false}, {"63 bytes", longBlock.left(63), false},
-      {"64 bytes", longBlock.left(64), true},   {"65 bytes", longBlock.left(65), true},
-      {"4160 bytes", longBlock, true},
+      {"no block", std::nullopt, false, std::nullopt},
+      {"empty block", QByteArray(""), false, std::nullopt},
+      {"1 byte", QByteArray("\x55", 1), false, std::nullopt},
+      {"63 bytes", longBlock.left(63), false, std::nullopt},
+      {"63 bytes and a picture", longBlock.left(63), true, PatternTile(9)},
+      {"64 bytes and a picture", longBlock.left(64), true, PatternTile(6)},
+      {"65 bytes", longBlock.left(65), false, PatternTile(6)},
+      {"4160 bytes and a picture", longBlock, true, PatternTile(6)},
   };
   const Tile first = PatternTile(1);
   for (const Case& c : cases) {
@@ -339,15 +388,15 @@ TEST_F(ClipboardTest, BlocksOfOtherSizes) {
       Stop();
       Start();
       OpenTiles({first});
-      Offer(c.block, true);
+      Offer(c.block, c.picture);
       NoModalWindows none;
       if (byKeys) {
         Key(Qt::Key_V);
       } else {
         form->PasteMenuClick();
       }
-      EXPECT_EQ(form->Document().TileAt(0), c.pastes ? PatternTile(6) : first);
-      EXPECT_EQ(form->Document().Saved(), !c.pastes);
+      EXPECT_EQ(form->Document().TileAt(0), c.pasted.value_or(first));
+      EXPECT_EQ(form->Document().Saved(), !c.pasted);
 
       form->TileListClick(0);
       if (byKeys) {
@@ -355,12 +404,12 @@ TEST_F(ClipboardTest, BlocksOfOtherSizes) {
       } else {
         form->PasteAsNewMenuClick();
       }
-      ASSERT_EQ(form->Document().Count(), c.pastes ? 2u : 1u);
-      EXPECT_EQ(form->Document().Saved(), !c.pastes);
-      if (c.pastes) {
-        EXPECT_EQ(form->Document().TileAt(1), PatternTile(6));
+      ASSERT_EQ(form->Document().Count(), c.pasted ? 2u : 1u);
+      EXPECT_EQ(form->Document().Saved(), !c.pasted);
+      if (c.pasted) {
+        EXPECT_EQ(form->Document().TileAt(1), *c.pasted);
         EXPECT_EQ(form->Document().Current(), 1u);
-        ExpectViewsShow(PatternTile(6));
+        ExpectViewsShow(*c.pasted);
       } else {
         EXPECT_EQ(form->Document().Current(), 0u);
       }
@@ -414,6 +463,190 @@ TEST_F(ClipboardTest, PasteAsNewIsRefusedOnAFullSetLikeAdd) {
   Key(Qt::Key_V);
   EXPECT_EQ(form->Document().TileAt(3), last);
   EXPECT_FALSE(form->Document().Saved());
+}
+
+// A picture from another program pasted into the selected tile: its top left
+// cell replaces the tile, as one step; a picture lower than a tile fills the
+// rest of it with white.
+TEST_F(ClipboardTest, PasteIntoSelectedTileTakesThePicturesTopLeftCell) {
+  const Tile first = PatternTile(1), second = PatternTile(2), third = PatternTile(3);
+  OpenTiles({first, second, third});
+  form->TileListClick(1);
+  Clipboard()->setImage(TilesPicture(
+      {PatternTile(11), PatternTile(12), PatternTile(13), PatternTile(14)}, 2, QSize(40, 40)));
+  Key(Qt::Key_V);
+  EXPECT_EQ(form->Document().TileAt(1), PatternTile(11));
+  EXPECT_EQ(form->Document().TileAt(0), first);
+  EXPECT_EQ(form->Document().TileAt(2), third);
+  EXPECT_EQ(form->Document().Count(), 3u);
+  EXPECT_EQ(form->Document().Current(), 1u);
+  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_EQ(form->UndoMenu->text().toStdString(), "&Undo Paste");
+  ExpectViewsShow(PatternTile(11));
+
+  form->UndoMenuClick();
+  EXPECT_EQ(form->Document().TileAt(1), second);
+  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_FALSE(form->UndoMenu->isEnabled());
+
+  Tile top = PatternTile(15);
+  for (int y = 10; y < kTileSide; ++y)
+    for (int x = 0; x < kTileSide; ++x) SetPixel(top, x, y, 0);
+  Clipboard()->setImage(TileImage(PatternTile(15)).copy(0, 0, 16, 10));
+  Key(Qt::Key_V);
+  EXPECT_EQ(form->Document().TileAt(1), top);
+  ExpectViewsShow(top);
+}
+
+// Paste as New takes every whole cell of the picture, in reading order, at
+// the end of the set, as one step that Undo takes back whole.
+TEST_F(ClipboardTest, PasteAsNewAppendsEveryWholeCellAsOneStep) {
+  const Tile first = PatternTile(1);
+  OpenTiles({first});
+  std::vector<Tile> cells;
+  for (unsigned i = 0; i < 6; ++i) cells.push_back(PatternTile(20 + i));
+  Clipboard()->setImage(TilesPicture(cells, 3, QSize(50, 40)));
+  Key(Qt::Key_B);
+  ASSERT_EQ(form->Document().Count(), 7u);
+  EXPECT_EQ(form->TileListItems->rowCount(), 7);
+  EXPECT_EQ(form->Document().TileAt(0), first);
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    EXPECT_EQ(form->Document().TileAt(i + 1), cells[i]) << "tile " << i + 1;
+  EXPECT_EQ(form->Document().Current(), 1u);
+  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_EQ(form->UndoMenu->text().toStdString(), "&Undo Paste as New Tile");
+  ExpectViewsShow(cells[0]);
+
+  form->UndoMenuClick();
+  EXPECT_EQ(form->Document().Count(), 1u);
+  EXPECT_EQ(form->TileListItems->rowCount(), 1);
+  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_FALSE(form->UndoMenu->isEnabled());
+  form->RedoMenuClick();
+  EXPECT_EQ(form->Document().Count(), 7u);
+  EXPECT_EQ(form->Document().TileAt(6), cells[5]);
+}
+
+// A picture over the limits, or one that cannot be read, turns the paste
+// items on (it is a picture) but is refused by both pastes with a warning,
+// the document unchanged. Encoded bytes are refused on their header, before
+// Qt decodes them.
+TEST_F(ClipboardTest, PicturesThatCannotBePastedAreRefusedWithAWarning) {
+  const std::string limits =
+      " pixels. Kestrova imports at most 16384 pixels on a side and 65535 tiles.";
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a decoded picture too wide",
+       [] { Clipboard()->setImage(QImage(16385, 16, QImage::Format_Mono)); },
+       "Could not paste the picture: The picture is too large: 16385 x 16" + limits},
+      {"a BMP announcing too many cells",
+       [] { OfferData(QStringLiteral("image/bmp"), BmpHeader(16384, 16384)); },
+       "Could not paste the picture: The picture is too large: 16384 x 16384" + limits},
+      {"garbage under image/png",
+       [] { OfferData(QStringLiteral("image/png"), QByteArray("no picture at all")); },
+       "Could not paste the picture: Not a picture Kestrova can read."},
+  };
+  const Tile first = PatternTile(1);
+  OpenTiles({first});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.put();
+    emit form->EditMenu->aboutToShow();
+    EXPECT_TRUE(form->PasteMenu->isEnabled());
+    EXPECT_TRUE(form->PasteAsNewMenu->isEnabled());
+    for (Qt::Key key : {Qt::Key_V, Qt::Key_B}) {
+      test::ModalAnswers answers;
+      const auto box = answers.AnswerBox(QMessageBox::Ok);
+      Key(key);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return box->shown; }, kWaitMs));
+      EXPECT_EQ(box->title.toStdString(), "Error");
+      EXPECT_EQ(box->icon, QMessageBox::Warning);
+      EXPECT_EQ(box->text.toStdString(), c.text);
+    }
+    EXPECT_EQ(form->Document().Count(), 1u);
+    EXPECT_EQ(form->Document().TileAt(0), first);
+    EXPECT_TRUE(form->Document().Saved());
+    EXPECT_FALSE(form->UndoMenu->isEnabled());
+  }
+}
+
+// Paste as New is refused, like Add, when the set cannot take all the
+// picture's tiles; it takes them while they fit.
+TEST_F(ClipboardTest, PasteAsNewIsRefusedWhenThePictureOverfillsTheSet) {
+  OpenTiles(std::vector<Tile>(TileSet::kMaxTiles - 1, Tile{}));
+  const Tile a = PatternTile(30), b = PatternTile(31);
+  Clipboard()->setImage(TilesPicture({a, b}, 1, QSize(16, 32)));
+  {
+    test::ModalAnswers answers;
+    const auto box = answers.AnswerBox(QMessageBox::Ok);
+    Key(Qt::Key_B);
+    EXPECT_TRUE(box->shown);
+    EXPECT_EQ(box->icon, QMessageBox::Warning);
+    EXPECT_EQ(box->text.toStdString(), "A tile set holds at most 65535 tiles.");
+  }
+  EXPECT_EQ(form->Document().Count(), TileSet::kMaxTiles - 1);
+  EXPECT_TRUE(form->Document().Saved());
+
+  Clipboard()->setImage(TileImage(b));
+  {
+    NoModalWindows none;
+    Key(Qt::Key_B);
+  }
+  EXPECT_EQ(form->Document().Count(), TileSet::kMaxTiles);
+  EXPECT_EQ(form->Document().TileAt(TileSet::kMaxTiles - 1), b);
+}
+
+// The Edit menu offers both pastes for a tile and for a picture in any form a
+// program puts it: Qt's own image, or encoded bytes under an image type,
+// which the paste then decodes.
+TEST_F(ClipboardTest, EditMenuOffersPasteForATileOrAPicture) {
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    std::optional<Tile> pasted;
+  };
+  const Tile tile = PatternTile(40);
+  const Case cases[] = {
+      {"the tile format", [&] { OfferData(TileMimeFormat(), Bytes(tile)); }, tile},
+      {"Qt's image", [&] { Clipboard()->setImage(TileImage(tile)); }, tile},
+      {"PNG bytes",
+       [&] { OfferData(QStringLiteral("image/png"), Encoded(TileImage(tile), "PNG")); }, tile},
+      {"BMP bytes under an older name",
+       [&] { OfferData(QStringLiteral("image/x-bmp"), Encoded(TileImage(tile), "BMP")); }, tile},
+      {"text", [] { Clipboard()->setText(QStringLiteral("image/png")); }, std::nullopt},
+      {"other data", [] { OfferData(QStringLiteral("application/octet-stream"), "\x89PNG"); },
+       std::nullopt},
+  };
+  OpenTiles({PatternTile(1)});
+  std::size_t count = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Clipboard()->clear();
+    form->EditMenu->popup(form->mapToGlobal(QPoint(0, 0)));
+    form->EditMenu->hide();
+    ASSERT_FALSE(form->PasteMenu->isEnabled());
+    {
+      const QSignalBlocker unnoticed(Clipboard());
+      c.put();
+    }
+    form->EditMenu->popup(form->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(form->PasteMenu->isEnabled(), c.pasted.has_value());
+    EXPECT_EQ(form->PasteAsNewMenu->isEnabled(), c.pasted.has_value());
+    EXPECT_TRUE(form->CopyMenu->isEnabled());
+    form->EditMenu->hide();
+
+    NoModalWindows none;
+    Key(Qt::Key_B);
+    if (c.pasted) ++count;
+    ASSERT_EQ(form->Document().Count(), count);
+    if (c.pasted) {
+      EXPECT_EQ(form->Document().TileAt(count - 1), *c.pasted);
+    }
+  }
 }
 
 }  // namespace

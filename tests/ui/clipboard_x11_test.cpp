@@ -277,8 +277,9 @@ TEST_F(ClipboardX11Test, ATileCopiedHerePastesInTheOtherEditor) {
   EXPECT_EQ(form->Document().TileAt(1), second);
 }
 
-// What other programs put on the clipboard: a picture alone turns the paste
-// items off; blocks under the tile format paste only from 64 bytes on.
+// What other programs put on the clipboard: a picture alone is pasted, read
+// from the PNG bytes the other program offers; blocks under the tile format
+// paste only from 64 bytes on.
 TEST_F(ClipboardX11Test, ContentFromAnotherProgram) {
   const Tile first = PatternTile(1);
   ASSERT_TRUE(test::OpenThroughDialog(*form, WriteTiles("here.t16", {first})));
@@ -288,12 +289,14 @@ TEST_F(ClipboardX11Test, ContentFromAnotherProgram) {
                    [](const QMimeData& data) { return data.hasFormat("image/png"); });
   EXPECT_FALSE(Clipboard()->mimeData()->hasFormat(kTileFormat));
   emit form->EditMenu->aboutToShow();
-  EXPECT_FALSE(form->PasteMenu->isEnabled());
-  EXPECT_FALSE(form->PasteAsNewMenu->isEnabled());
+  EXPECT_TRUE(form->PasteMenu->isEnabled());
+  EXPECT_TRUE(form->PasteAsNewMenu->isEnabled());
   Key(Qt::Key_V);
+  EXPECT_EQ(form->Document().TileAt(0), PatternTile(4));
   Key(Qt::Key_B);
-  EXPECT_EQ(form->Document().Count(), 1u);
-  EXPECT_TRUE(form->Document().Saved());
+  ASSERT_EQ(form->Document().Count(), 2u);
+  EXPECT_EQ(form->Document().TileAt(1), PatternTile(4));
+  EXPECT_FALSE(form->Document().Saved());
 
   AfterChangeThere(
       [&] {
@@ -301,18 +304,18 @@ TEST_F(ClipboardX11Test, ContentFromAnotherProgram) {
                      "offered");
       },
       [](const QMimeData& data) { return data.data(kTileFormat).size() == 63; });
+  form->TileListClick(0);
   Key(Qt::Key_V);
   Key(Qt::Key_B);
-  EXPECT_EQ(form->Document().Count(), 1u);
-  EXPECT_EQ(form->Document().TileAt(0), first);
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_EQ(form->Document().Count(), 2u);
+  EXPECT_EQ(form->Document().TileAt(0), PatternTile(4));
 
   const QByteArray longer = Bytes(PatternTile(5)) + QByteArray(300, '\x7f');
   AfterChangeThere([&] { peer->Expect("offer " + format64 + ' ' + longer.toBase64(), "offered"); },
                    [&](const QMimeData& data) { return data.data(kTileFormat) == longer; });
   Key(Qt::Key_B);
-  ASSERT_EQ(form->Document().Count(), 2u);
-  EXPECT_EQ(form->Document().TileAt(1), PatternTile(5));
+  ASSERT_EQ(form->Document().Count(), 3u);
+  EXPECT_EQ(form->Document().TileAt(2), PatternTile(5));
 }
 
 }  // namespace

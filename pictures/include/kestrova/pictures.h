@@ -11,6 +11,7 @@
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,6 +81,43 @@ ImportResult TilesFromImage(const QImage& image, const ImportOptions& options,
 // of a full sheet); whether they fit the set is the caller's to decide.
 ImportResult ImportPicture(const std::string& path, const ImportOptions& options,
                            std::span<const Tile> existing);
+
+// Decodes a picture held in memory as ImportPicture decodes a file's content:
+// any picture Qt reads, the format decided by the content. Refuses with
+// BadPicture, whose Path() is `path` (a name for the picture, which may be
+// empty), no bytes, more than kMaxPictureFileBytes, content no picture format
+// recognises (or a vector picture), a picture larger than the limits above
+// (checked on its header, before it is decoded) and one that fails to decode.
+// A picture smaller than a tile is returned as it is.
+QImage DecodePictureBytes(const QByteArray& bytes, const std::string& path = {});
+
+// What the clipboard offers a paste, each part only where it is offered.
+struct ClipboardContent {
+  // The block under the editor's own tile format.
+  std::optional<QByteArray> tileBytes;
+  // A picture as another program encoded it, with the MIME type it was
+  // offered under ("image/png", "image/bmp", ...).
+  std::optional<QByteArray> pictureBytes;
+  std::string pictureType;
+  // A picture already decoded, as Qt hands over one put on the clipboard in
+  // the same process.
+  std::optional<QImage> image;
+};
+
+// The tiles a paste takes from the clipboard, from the first of these that
+// is there:
+// - a block under the tile format of at least 64 bytes: one tile, its first
+//   64 bytes (a shorter block is no tile);
+// - the picture bytes, under an image/* type, decoded by DecodePictureBytes
+//   (whose BadPicture names the type);
+// - the decoded picture, refused when null or larger than the limits above.
+// A picture is cut into tiles as TilesFromImage cuts it, whole cells only and
+// nothing skipped; one narrower or lower than a tile is first put at the top
+// left of white, so that every picture gives at least one tile. Like
+// ImportPicture it may give more than kMaxPictureTiles tiles. Nothing when
+// the content has neither a tile nor a picture. Throws BadPicture for a
+// picture it cannot take, and nothing else but std::bad_alloc.
+std::vector<Tile> PastedTiles(const ClipboardContent& content);
 
 // The tiles in a grid of `columns` columns and as many rows as they need, each
 // tile pixel a square of scale x scale, in the palette's exact colours; cells

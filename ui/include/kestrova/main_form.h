@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "kestrova/controls.h"
 #include "kestrova/edit_history.h"
@@ -254,8 +255,11 @@ class TMainForm : public QMainWindow {
   void EndStroke();
   // Replaces the selected tile by what a tool makes of it, as one step.
   void ApplyToSelected(const char* label, Tile (*tool)(const Tile&));
-  // Puts a tile in at `at` as one step, or says why a full set takes no more.
-  void InsertOrRefuse(const char* label, std::size_t at, const Tile& tile);
+  // Puts tiles in at `at` as one step, or says why the set cannot take them.
+  void InsertOrRefuse(const char* label, std::size_t at, const std::vector<Tile>& tiles);
+  // The tiles a paste takes from the clipboard; none, after saying why, for
+  // a picture that cannot be pasted.
+  std::vector<Tile> TilesToPaste();
   void UpdateHistoryActions();
   void ShowWarning(const QString& text);
   void ShowInformation(const QString& text);

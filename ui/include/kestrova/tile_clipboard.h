@@ -1,9 +1,10 @@
 // Tiles on the system clipboard: the exact 64 bytes under the editor's own
-// format, together with a picture for other programs.
+// format, together with a picture for other programs; a paste takes the
+// tile, or else a picture another program put there.
 #pragma once
 
 #include <QString>
-#include <optional>
+#include <vector>
 
 #include "kestrova/tile.h"
 
@@ -20,8 +21,14 @@ QString TileMimeFormat();
 void CopyTileToClipboard(const Tile& tile);
 // Whether the clipboard offers the tile format now.
 bool ClipboardHasTile();
-// The first 64 bytes under the tile format; nothing when the format is gone
-// or holds fewer than 64 bytes.
-std::optional<Tile> TileFromClipboard();
+// Whether the clipboard offers something to paste now: the tile format, or a
+// picture (encoded under an image/* type, or as Qt's own image).
+bool ClipboardHasTileOrPicture();
+// The tiles a paste takes from the clipboard now, as PastedTiles decides:
+// the tile under the tile format when it holds 64 bytes or more, or else the
+// picture cut into tiles. A picture's encoded bytes are preferred to Qt's
+// decoding of them, which knows no size limit. Nothing when the clipboard
+// has neither; throws BadPicture for a picture that cannot be pasted.
+std::vector<Tile> TilesFromClipboard();
 
 }  // namespace kestrova

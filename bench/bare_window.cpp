@@ -1,0 +1,19 @@
+// The yardstick for the editor's start-up: a bare Qt main window with a menu
+// bar and nothing else, started and shown the way the editor is.
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QMainWindow window;
+  QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("&New"));
+  file->addAction(QStringLiteral("&Open..."));
+  file->addAction(QStringLiteral("E&xit"));
+  window.menuBar()->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("&About"));
+  window.setCentralWidget(new QWidget);
+  window.resize(400, 300);
+  window.show();
+  return QApplication::exec();
+}
