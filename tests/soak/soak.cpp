@@ -199,9 +199,9 @@ struct Action {
     while (i < text.size() && text[i] != ' ' && text[i] != '\t') action.kind += text[i++];
     // Whatever else a pasted failure report holds is left out.
     static const std::set<std::string> kKinds = {
-        "grid",       "swatch", "list-click", "list-drag",     "list-key",
-        "button",     "menu",   "key",        "name-type",     "name-paste",
-        "name-leave", "clip",   "drop",       "preview-close", "close"};
+        "grid", "swatch",        "list-click", "list-drag",  "list-key",   "button",
+        "menu", "key",           "name-type",  "name-paste", "name-leave", "clip",
+        "drop", "preview-close", "close",      "crash"};
     if (!kKinds.contains(action.kind)) return std::nullopt;
     for (;;) {
       skip();
@@ -500,8 +500,10 @@ class Generator {
       a.Set("file", Pick(kNames));
     } else if (roll < 990) {
       a.kind = "preview-close";
-    } else {
+    } else if (roll < 995) {
       a.kind = "close";
+    } else {
+      a.kind = "crash";
     }
     return a;
   }
@@ -1010,6 +1012,8 @@ class Soak {
       delete data;
     } else if (kind == "close") {
       form_->close();
+    } else if (kind == "crash") {
+      Crash();
     } else if (kind == "preview-close") {
       // The preview's own close button.
       if (form_->Preview && form_->Preview->isVisible()) form_->Preview->close();
@@ -1108,6 +1112,41 @@ class Soak {
     }
     CheckList();
     CheckSaved();
+  }
+
+  // The editor dies without closing, once its recovery copy is written (as it
+  // is within two seconds of a change). The next editor offers the copy and
+  // the question is answered at random: Yes brings the work back exactly,
+  // unsaved, with its file; No leaves the new editor's blank document.
+  void Crash() {
+    const bool unsaved = form_->IsModified();
+    form_->RecoveryTimer->start(0);
+    Settle();
+    const Snapshot lost = Now();
+    const QString lostPath = form_->DocumentPath();
+    QObject::disconnect(form_.get(), nullptr, nullptr, nullptr);
+    form_->RecoveryTimer->stop();
+    StopEditor();
+    StartEditor();
+    const Snapshot fresh = Now();
+    form_->Run([this] { form_->OfferRecovery(); });
+    Settle();
+    // Restoring replaces the document as Open does, but it is no opened file.
+    resetSeen_ = false;
+    if (Now() == fresh && form_->DocumentPath().isEmpty()) {
+      if (unsaved) Note("the work was not restored");
+      return;
+    }
+    if (!unsaved) Break("recovery", "work was offered though none was unsaved");
+    if (!(Now() == lost)) {
+      Break("recovery: restored work is the work lost", Difference(lost, Now()));
+    }
+    if (form_->DocumentPath() != lostPath || !form_->IsModified()) {
+      Break("recovery: restored work is unsaved and has its file",
+            "path \"" + form_->DocumentPath().toStdString() + "\", was \"" +
+                lostPath.toStdString() + '"');
+    }
+    Note("the work was restored");
   }
 
   // --- The rules ------------------------------------------------------------
