@@ -211,9 +211,20 @@ void TMainForm::createControls() {
               followingList_ = false;
             }
           });
-  // A Ctrl+click may take the highlight off the selected entry; it stays on.
+  // The highlight is on the selected tile's entry and on no other: a
+  // Ctrl+click may take it off, and a press beside the entries selects where
+  // the button comes up without making that entry current. The list is not
+  // scrolled for it: the pointer is at work there.
   connect(TileList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    if (!syncingList_ && !TileList->selectionModel()->hasSelection()) SyncListSelection();
+    const int selected = static_cast<int>(tiles_.Current());
+    // A new current entry (a key, a press) is on its way to the document.
+    if (syncingList_ || TileList->selectionModel()->currentIndex().row() != selected) return;
+    const QModelIndexList highlighted = TileList->selectionModel()->selectedRows();
+    if (highlighted.size() == 1 && highlighted.front().row() == selected) return;
+    const bool following = followingList_;
+    followingList_ = true;
+    SyncListSelection();
+    followingList_ = following;
   });
 
   AddTileButton = MakeButton(client, QStringLiteral("+"), 8);

@@ -386,6 +386,29 @@ TEST_F(MainWindowTest, ClickingThePartlyShownEntryHighlightsIt) {
   EXPECT_GT(form->TileList->firstVisibleRow(), 0) << "the list did not follow the keyboard";
 }
 
+// A press below the last entry followed by a slide up and out of the list:
+// the list moves the current entry along with the pointer and selects where
+// the button comes up; the highlight stays on the selected tile throughout.
+TEST_F(MainWindowTest, SlidingFromBelowTheEntriesKeepsTheHighlightOnTheSelectedTile) {
+  for (int i = 0; i < 10; ++i) form->AddTileClick();
+  QWidget* viewport = form->TileList->viewport();
+  const QRect last = form->TileList->visualRect(form->TileList->model()->index(10, 0));
+  ASSERT_LT(last.bottom() + 1, viewport->height()) << "no room below the last entry";
+  const int x = viewport->width() / 2;
+  const auto highlightFollows = [&](const char* where) {
+    const QModelIndexList highlighted = form->TileList->selectionModel()->selectedRows();
+    ASSERT_EQ(highlighted.size(), 1) << where;
+    EXPECT_EQ(highlighted.front().row(), static_cast<int>(form->Document().Current())) << where;
+  };
+  QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(x, viewport->height() - 1));
+  QTest::mouseMove(viewport, QPoint(x, 40));
+  highlightFollows("in the list");
+  QTest::mouseMove(viewport, QPoint(x, -10));
+  highlightFollows("above the list");
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(x, -10));
+  highlightFollows("after the release");
+}
+
 TEST_F(MainWindowTest, ListEntriesShowTilesAndLabels) {
   form->AddTileClick();
   form->Color4PanelClick();
