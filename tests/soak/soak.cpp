@@ -15,8 +15,10 @@
 // lines, and --replay runs lines read from a file (the log of a run, or a
 // shortened copy of it).
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -65,6 +67,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kestrova/document.h"
@@ -1426,7 +1429,96 @@ void PrintOnDeath() {
 
 void Usage() {
   std::cerr << "usage: soak [--seed N] [--actions N] [--seconds S] [--replay FILE] "
-               "[--check-every N] [--log FILE] [--transcript]\n";
+               "[--check-every N] [--log FILE] [--transcript]\n"
+               "       soak --shrink FILE\n";
+}
+
+// What a failed replay says went wrong: the broken rule, or how the process
+// ended when it died. Empty when the replay passed.
+std::string FailureOf(const std::vector<std::string>& actions) {
+  char input[] = "/tmp/kestrova-shrink-XXXXXX";
+  char output[] = "/tmp/kestrova-shrink-out-XXXXXX";
+  const int in = ::mkstemp(input), out = ::mkstemp(output);
+  if (in < 0 || out < 0) {
+    std::cerr << "soak: cannot make a temporary file\n";
+    std::exit(2);
+  }
+  {
+    std::ofstream list(input);
+    for (const std::string& action : actions) list << action << '\n';
+  }
+  ::close(in);
+  std::string self = "/proc/self/exe", replay = "--replay";
+  char* argv[] = {self.data(), replay.data(), input, nullptr};
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, out, 1);
+  posix_spawn_file_actions_adddup2(&files, out, 2);
+  pid_t pid = 0;
+  std::string failure;
+  if (posix_spawn(&pid, "/proc/self/exe", &files, nullptr, argv, environ) != 0) {
+    std::cerr << "soak: cannot start a replay\n";
+    std::exit(2);
+  }
+  posix_spawn_file_actions_destroy(&files);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ::close(out);
+  if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+    std::ifstream said(output);
+    for (std::string text; std::getline(said, text);) {
+      if (text.starts_with("broken rule: ")) failure = text;
+      if (failure.empty() && (text.find("ERROR: AddressSanitizer") != std::string::npos ||
+                              text.find("runtime error:") != std::string::npos)) {
+        failure = text.substr(text.find(':') + 1);
+      }
+    }
+    if (failure.empty()) {
+      failure = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                    : "exit " + std::to_string(WEXITSTATUS(status));
+    }
+  }
+  ::unlink(input);
+  ::unlink(output);
+  return failure;
+}
+
+// Takes away actions, in ever smaller runs, as long as the replay still fails
+// the same way, and prints what is left.
+int Shrink(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    std::cerr << "soak: cannot read " << path << '\n';
+    return 2;
+  }
+  std::vector<std::string> actions;
+  for (std::string text; std::getline(in, text);) {
+    if (std::optional<Action> action = Action::Parse(text)) actions.push_back(action->Text());
+  }
+  const std::string failure = FailureOf(actions);
+  if (failure.empty()) {
+    std::cout << "soak: the " << actions.size() << " actions pass; nothing to shrink\n";
+    return 1;
+  }
+  std::cout << "soak: " << actions.size() << " actions fail: " << failure << std::endl;
+  for (std::size_t run = std::max<std::size_t>(actions.size() / 2, 1);; run /= 2) {
+    for (std::size_t at = 0; at < actions.size() && actions.size() > 1;) {
+      std::vector<std::string> fewer = actions;
+      fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(at),
+                  fewer.begin() + static_cast<std::ptrdiff_t>(std::min(at + run, fewer.size())));
+      if (!fewer.empty() && FailureOf(fewer) == failure) {
+        actions = std::move(fewer);
+        std::cout << "soak: " << actions.size() << " actions still fail" << std::endl;
+      } else {
+        at += run;
+      }
+    }
+    if (run == 1) break;
+  }
+  std::cout << "soak: the shortest sequence found (" << actions.size() << " actions):\n";
+  for (const std::string& action : actions) std::cout << action << '\n';
+  return 0;
 }
 
 }  // namespace
@@ -1441,6 +1533,7 @@ int main(int argc, char** argv) {
   std::string replay;
   bool actionsGiven = false;
   bool transcript = false;
+  if (argc == 3 && std::string_view(argv[1]) == "--shrink") return Shrink(argv[2]);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto value = [&]() -> std::string {
