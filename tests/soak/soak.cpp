@@ -240,11 +240,11 @@ struct Broken {
 // Names typed into the file dialogs, relative to the folder. "ro" is a folder
 // whose files are read-only; "nodir" does not exist.
 const std::vector<std::string> kNames = {
-    "a.t16",         "b.89z",        "c.9xz",       "d.v2y",     "e",
-    "f.png",         "g.tsx",        "h.h",         "i.s",       "j.asm",
-    "pic16.png",     "pic40x33.png", "tiny.png",    "noise.bmp", "junk.png",
-    "empty.t16",     "named.t16",    "calc.89z",    "short.t16", "ro/locked.t16",
-    "ro/locked.89z", "ro/pic.png",   "nodir/x.t16", "ro",        "",
+    "a.t16",     "b.89z",         "c.9xz",         "d.v2y",      "e",           "f.png",
+    "g.tsx",     "h.h",           "i.s",           "j.asm",      "pic16.png",   "pic40x33.png",
+    "tiny.png",  "noise.bmp",     "junk.png",      "empty.t16",  "named.t16",   "calc.89z",
+    "short.t16", "ro/locked.t16", "ro/locked.89z", "ro/pic.png", "nodir/x.t16", "ro",
+    "",          "full.t16",
 };
 
 std::vector<Tile> PatternTiles(std::size_t count, unsigned seed) {
@@ -291,6 +291,10 @@ void MakeFixtures(const QString& root) {
   WriteBytes(at("empty.t16"), QByteArray());
   WriteDocument(path("named.t16"), FileFormat::TileFile, "odd name", PatternTiles(5, 7));
   WriteDocument(path("calc.89z"), FileFormat::TI89, "calc", PatternTiles(3, 9));
+  // A set a few tiles short of the limit: pastes, imports and inserts into it
+  // meet the limit soon.
+  WriteDocument(path("full.t16"), FileFormat::TileFile, "full",
+                PatternTiles(TileSet::kMaxTiles - 5, 13));
   QByteArray cut;
   {
     WriteDocument(path("short.t16"), FileFormat::TileFile, "short", PatternTiles(2, 3));
