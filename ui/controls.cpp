@@ -193,6 +193,10 @@ void TileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    // Some styles fill the focus frame with a tint; the tile keeps its exact
+    // grays.
+    RenderTile(model->TileAt(index.row()), *painter,
+               QRect(option.rect.left() + 4, option.rect.top() + 4, kTileSide, kTileSide));
   }
 }
 

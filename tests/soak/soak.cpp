@@ -1187,24 +1187,13 @@ class Soak {
     if (form_->Drawing()) Break("grid", "a stroke is still in progress after its release");
   }
 
-  // Whether each pixel of a 16 x 16 picture is nearest to its tile pixel's
-  // palette colour. The style tints the entry with the keyboard focus a
-  // little; a wrong or stale tile is far off.
+  // Whether a 16 x 16 picture shows the tile pixel for pixel, in the
+  // palette's exact colours.
   static bool ShowsTile(const QImage& picture, const Tile& tile) {
     for (int y = 0; y < kTileSide; ++y) {
       for (int x = 0; x < kTileSide; ++x) {
-        const QRgb shown = picture.pixel(x, y);
-        int nearest = 0, best = INT_MAX;
-        for (int c = 0; c < 4; ++c) {
-          const Rgb p = Palette[static_cast<std::size_t>(c)];
-          const int dr = qRed(shown) - p.r, dg = qGreen(shown) - p.g, db = qBlue(shown) - p.b;
-          const int distance = dr * dr + dg * dg + db * db;
-          if (distance < best) {
-            best = distance;
-            nearest = c;
-          }
-        }
-        if (nearest != GetPixel(tile, x, y)) return false;
+        const Rgb p = Palette[GetPixel(tile, x, y)];
+        if (picture.pixel(x, y) != qRgb(p.r, p.g, p.b)) return false;
       }
     }
     return true;

@@ -422,6 +422,30 @@ TEST_F(MainWindowTest, ListEntriesShowTilesAndLabels) {
   EXPECT_EQ(list.pixelColor(4, 4), QColor(Qt::white));
 }
 
+// With the keyboard focus on the list, the style frames the focused entry;
+// its tile still shows in the palette's exact grays.
+TEST_F(MainWindowTest, TheFocusedEntryShowsItsTileExactly) {
+  form->AddTileClick();
+  form->Color3PanelClick();
+  QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 0));
+  // As after a Tab: the window shows where the keyboard focus is.
+  form->setAttribute(Qt::WA_KeyboardFocusChange);
+  form->TileList->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(form->TileList, Qt::Key_Up);
+  QTest::keyClick(form->TileList, Qt::Key_Down);
+  ASSERT_EQ(form->Document().Current(), 1u);
+  ASSERT_TRUE(form->TileList->currentIndex().isValid());
+  const QImage list = form->TileList->viewport()->grab().toImage();
+  const QRect entry = form->TileList->visualRect(form->TileList->model()->index(1, 0));
+  for (int y = 0; y < kTileSide; ++y) {
+    for (int x = 0; x < kTileSide; ++x) {
+      const QColor expected = x == 0 && y == 0 ? QColor(128, 128, 128) : QColor(Qt::white);
+      ASSERT_EQ(list.pixelColor(entry.left() + 4 + x, entry.top() + 4 + y), expected)
+          << "pixel " << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(MainWindowTest, ShortcutsWinOverTheNameBox) {
   form->VarNameEdit->setFocus();
   form->VarNameEdit->selectAll();
