@@ -169,10 +169,10 @@ Change EditHistory::Redo() {
   return change;
 }
 
-void EditHistory::Clear() {
+void EditHistory::Clear(bool saved) {
   steps_.clear();
   done_ = 0;
-  saved_ = 0;
+  saved_ = saved ? std::optional<std::size_t>(0) : std::nullopt;
   memory_ = 0;
   Changed();
 }

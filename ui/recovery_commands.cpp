@@ -94,7 +94,7 @@ void TMainForm::OfferRecovery() {
     // The work comes back unsaved, with its name, file and format; it is
     // this editor's copy before the old one goes.
     tiles_.Load(std::move(copy->tiles));
-    history_.Clear();
+    history_.Clear(/*saved=*/false);
     tiles_.MarkUnsaved();
     VarNameEdit->setText(
         QString::fromLatin1(copy->name.data(), static_cast<qsizetype>(copy->name.size())));

@@ -174,6 +174,18 @@ TEST_F(EditHistoryTest, SavedStateFollowsTheHistory) {
   history.SetTile("Fresh", 2, Marked('F'));
   history.Undo();
   EXPECT_TRUE(set.Saved());
+
+  // Work that was never saved as it is (restored after a crash): no undo or
+  // redo brings it to a saved state.
+  history.Clear(/*saved=*/false);
+  set.MarkUnsaved();
+  history.SetTile("Restored", 2, Marked('R'));
+  history.Undo();
+  EXPECT_FALSE(set.Saved());
+  history.Redo();
+  EXPECT_FALSE(set.Saved());
+  history.MarkSaved();
+  EXPECT_TRUE(set.Saved());
 }
 
 TEST(EditHistory, AMillionStrokesStayWithinTheBudget) {

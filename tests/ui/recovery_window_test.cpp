@@ -136,6 +136,11 @@ TEST_F(RecoveryWindowTest, TheNextEditorOffersWhatWasLeft) {
       EXPECT_TRUE(form->IsModified());
       // It is this editor's copy now.
       EXPECT_TRUE(CopyIsThere());
+      // No undo makes it saved: it never was, as it is.
+      form->AddTileClick();
+      form->UndoMenu->trigger();
+      EXPECT_EQ(form->Document().Tiles(), left.tiles);
+      EXPECT_FALSE(form->Document().Saved());
     }
   }
   std::size_t orphans = 0;

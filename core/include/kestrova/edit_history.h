@@ -47,8 +47,11 @@ class EditHistory {
   Change Undo();
   Change Redo();
 
-  // Forgets every step (New, Open). The document as it is counts as saved.
-  void Clear();
+  // Forgets every step. For New and Open the document as it is counts as
+  // saved; for work that never was saved as it is (restored after a crash),
+  // with saved false, no step is the saved one, so no undo or redo makes it
+  // saved.
+  void Clear(bool saved = true);
   // The document was written out as it is now.
   void MarkSaved();
 
