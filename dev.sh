@@ -89,8 +89,10 @@ case "${1:-}" in
     corpus=$(mktemp -d)
     trap 'rm -rf "$corpus"' EXIT
     cp tests/fuzz/corpus/* "$corpus"/
+    # No input may take more memory than the largest tile set needs (4 MiB
+    # of tiles): one allocation over 64 MiB, or 512 MiB in all, is a fault.
     build/fuzz/tests/fuzz/fuzz_tile_file -max_len=65546 -max_total_time=15 \
-      -artifact_prefix=build/fuzz/ "$corpus"
+      -malloc_limit_mb=64 -rss_limit_mb=512 -artifact_prefix=build/fuzz/ "$corpus"
     echo "== Fuzz the calculator file reader"
     # 15 seconds, inputs up to the largest variable file (65571 bytes) and
     # some padding.
@@ -102,7 +104,7 @@ case "${1:-}" in
       "$corpus_clipboard"' EXIT
     cp tests/fuzz/corpus_variable/* "$corpus_variable"/
     build/fuzz/tests/fuzz/fuzz_variable_file -max_len=65600 -max_total_time=15 \
-      -artifact_prefix=build/fuzz/ "$corpus_variable"
+      -malloc_limit_mb=64 -rss_limit_mb=512 -artifact_prefix=build/fuzz/ "$corpus_variable"
     echo "== Fuzz the picture import"
     # 15 seconds. A picture of the largest size takes seconds to decode on a
     # busy machine, hence the long timeout; libpng's own complaints about
@@ -115,7 +117,7 @@ case "${1:-}" in
     # 10 seconds, inputs up to 8 KiB (about 125 tiles).
     cp tests/fuzz/corpus_recovery/* "$corpus_recovery"/
     build/fuzz/tests/fuzz/fuzz_recovery_file -max_len=8192 -max_total_time=10 \
-      -artifact_prefix=build/fuzz/ "$corpus_recovery"
+      -malloc_limit_mb=64 -rss_limit_mb=512 -artifact_prefix=build/fuzz/ "$corpus_recovery"
     echo "== Fuzz the clipboard paste"
     # 20 seconds: the tile block and the pictures of other programs, through
     # the code Paste uses; limits as for the picture import.
