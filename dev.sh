@@ -58,8 +58,19 @@ sanitizer_env() {
 }
 
 run_tests() {  # run_tests DIR: ctest under a private X server
+  # A test that skips itself (no X server, no way to drop privileges) tests
+  # nothing: here everything it needs is installed, so a skip is a failure.
+  local log status=0
+  log=$(mktemp)
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    ctest --test-dir "$1" --output-on-failure -j "$JOBS" --timeout 300
+    ctest --test-dir "$1" --output-on-failure -j "$JOBS" --timeout 300 | tee "$log" || status=$?
+  if [ "$status" -eq 0 ] && grep -q '\*\*\*Skipped' "$log"; then
+    echo "These tests skipped themselves:" >&2
+    grep '\*\*\*Skipped' "$log" >&2
+    status=1
+  fi
+  rm -f "$log"
+  return "$status"
 }
 
 case "${1:-}" in
