@@ -73,6 +73,18 @@ run_tests() {  # run_tests DIR: ctest under a private X server
   return "$status"
 }
 
+fuzz() {  # fuzz TARGET SEEDS [libFuzzer options...]: a bounded run of a fuzz target
+  # The fuzzer adds what it finds to its corpus folder: it gets a copy of the
+  # seeds in tests/fuzz/SEEDS, so that those in the repository stay as they are.
+  local target=$1 corpus status=0
+  corpus=$(mktemp -d)
+  cp "tests/fuzz/$2"/* "$corpus"/
+  shift 2
+  build/fuzz/tests/fuzz/"$target" "$@" -artifact_prefix=build/fuzz/ "$corpus" || status=$?
+  rm -rf "$corpus"
+  return "$status"
+}
+
 case "${1:-}" in
   run)
     ensure_packages
@@ -94,48 +106,31 @@ case "${1:-}" in
       >/dev/null
     cmake --build build/fuzz -j "$JOBS" --target fuzz_tile_file fuzz_variable_file \
       fuzz_picture_import fuzz_recovery_file fuzz_clipboard_paste
-    # The fuzzer adds what it finds to its corpus folder: give it a copy, so
-    # the seeds in the repository stay as they are. 15 seconds, inputs up to
-    # 1024 tiles (10 + 64 * 1024 bytes).
-    corpus=$(mktemp -d)
-    trap 'rm -rf "$corpus"' EXIT
-    cp tests/fuzz/corpus/* "$corpus"/
-    # No input may take more memory than the largest tile set needs (4 MiB
-    # of tiles): one allocation over 64 MiB, or 512 MiB in all, is a fault.
-    build/fuzz/tests/fuzz/fuzz_tile_file -max_len=65546 -max_total_time=15 \
-      -malloc_limit_mb=64 -rss_limit_mb=512 -artifact_prefix=build/fuzz/ "$corpus"
+    # 15 seconds, inputs up to 1024 tiles (10 + 64 * 1024 bytes). No input may
+    # take more memory than the largest tile set needs (4 MiB of tiles): one
+    # allocation over 64 MiB, or 512 MiB in all, is a fault.
+    fuzz fuzz_tile_file corpus -max_len=65546 -max_total_time=15 \
+      -malloc_limit_mb=64 -rss_limit_mb=512
     echo "== Fuzz the calculator file reader"
     # 15 seconds, inputs up to the largest variable file (65571 bytes) and
     # some padding.
-    corpus_variable=$(mktemp -d)
-    corpus_picture=$(mktemp -d)
-    corpus_recovery=$(mktemp -d)
-    corpus_clipboard=$(mktemp -d)
-    trap 'rm -rf "$corpus" "$corpus_variable" "$corpus_picture" "$corpus_recovery" \
-      "$corpus_clipboard"' EXIT
-    cp tests/fuzz/corpus_variable/* "$corpus_variable"/
-    build/fuzz/tests/fuzz/fuzz_variable_file -max_len=65600 -max_total_time=15 \
-      -malloc_limit_mb=64 -rss_limit_mb=512 -artifact_prefix=build/fuzz/ "$corpus_variable"
+    fuzz fuzz_variable_file corpus_variable -max_len=65600 -max_total_time=15 \
+      -malloc_limit_mb=64 -rss_limit_mb=512
     echo "== Fuzz the picture import"
     # 15 seconds. A picture of the largest size takes seconds to decode on a
     # busy machine, hence the long timeout; libpng's own complaints about
     # damaged pictures are silenced (-close_fd_mask=2), crashes still show.
-    cp tests/fuzz/corpus_picture/* "$corpus_picture"/
-    build/fuzz/tests/fuzz/fuzz_picture_import -max_len=16384 -max_total_time=15 -timeout=30 \
-      -rss_limit_mb=2048 -malloc_limit_mb=512 -close_fd_mask=2 -artifact_prefix=build/fuzz/ \
-      "$corpus_picture"
+    fuzz fuzz_picture_import corpus_picture -max_len=16384 -max_total_time=15 -timeout=30 \
+      -rss_limit_mb=2048 -malloc_limit_mb=512 -close_fd_mask=2
     echo "== Fuzz the recovery copy reader"
     # 10 seconds, inputs up to 8 KiB (about 125 tiles).
-    cp tests/fuzz/corpus_recovery/* "$corpus_recovery"/
-    build/fuzz/tests/fuzz/fuzz_recovery_file -max_len=8192 -max_total_time=10 \
-      -malloc_limit_mb=64 -rss_limit_mb=512 -artifact_prefix=build/fuzz/ "$corpus_recovery"
+    fuzz fuzz_recovery_file corpus_recovery -max_len=8192 -max_total_time=10 \
+      -malloc_limit_mb=64 -rss_limit_mb=512
     echo "== Fuzz the clipboard paste"
     # 20 seconds: the tile block and the pictures of other programs, through
     # the code Paste uses; limits as for the picture import.
-    cp tests/fuzz/corpus_clipboard/* "$corpus_clipboard"/
-    build/fuzz/tests/fuzz/fuzz_clipboard_paste -max_len=16384 -max_total_time=20 -timeout=30 \
-      -rss_limit_mb=2048 -malloc_limit_mb=512 -close_fd_mask=2 -artifact_prefix=build/fuzz/ \
-      "$corpus_clipboard"
+    fuzz fuzz_clipboard_paste corpus_clipboard -max_len=16384 -max_total_time=20 -timeout=30 \
+      -rss_limit_mb=2048 -malloc_limit_mb=512 -close_fd_mask=2
     echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer, and test"
     build build/asan -DKESTROVA_WERROR=ON -DKESTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     (sanitizer_env && run_tests build/asan)
