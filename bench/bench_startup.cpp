@@ -37,11 +37,15 @@ class MapWatcher {
  public:
   MapWatcher() {
     connection_ = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection_)) throw std::runtime_error("no X server (DISPLAY)");
+    if (xcb_connection_has_error(connection_)) {
+      xcb_disconnect(connection_);
+      throw std::runtime_error("no X server (DISPLAY)");
+    }
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, screen->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_aux_sync();
+    // A round trip: once it returns, the server reports every map.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
   }
   ~MapWatcher() { xcb_disconnect(connection_); }
   MapWatcher(const MapWatcher&) = delete;
@@ -60,9 +64,6 @@ class MapWatcher {
   }
 
  private:
-  void xcb_aux_sync() {
-    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-  }
   xcb_connection_t* connection_ = nullptr;
 };
 
