@@ -600,8 +600,6 @@ class Soak {
   ~Soak() {
     answerTimer_.stop();
     if (form_) {
-      QObject::disconnect(form_.get(), nullptr, nullptr, nullptr);
-      form_->RecoveryTimer->stop();
       // Let it go without the unsaved-work question.
       answering_ = false;
       StopEditor();
@@ -677,8 +675,11 @@ class Soak {
     saved_ = Now();
   }
 
+  // Takes the window down as it is, closed or not, unsaved work and all.
   void StopEditor() {
     resetListener_.reset();
+    QObject::disconnect(form_.get(), nullptr, nullptr, nullptr);
+    form_->RecoveryTimer->stop();
     form_.reset();
   }
 
@@ -1131,8 +1132,6 @@ class Soak {
     Settle();
     const Snapshot lost = Now();
     const QString lostPath = form_->DocumentPath();
-    QObject::disconnect(form_.get(), nullptr, nullptr, nullptr);
-    form_->RecoveryTimer->stop();
     StopEditor();
     StartEditor();
     const Snapshot fresh = Now();
