@@ -99,17 +99,24 @@ std::optional<int> Number(std::string_view text) {
   return value;
 }
 
-// Whether a file starts like a picture Qt reads. Tile files and calculator
-// files have no such start; anything else goes to the tile file reader,
-// which says what is wrong with it.
-bool IsPictureFile(const std::string& path) {
+// The picture format Qt recognises by the start of a file, or an empty one.
+// Calculator files have no such start.
+QByteArray PictureFormat(const std::string& path) {
   const kestrova::InputFile file(path);
   QByteArray head(static_cast<qsizetype>(std::min<std::uint64_t>(file.Size(), 4096)), '\0');
   file.ReadAt(0, static_cast<std::size_t>(head.size()),
               reinterpret_cast<std::uint8_t*>(head.data()));
   QBuffer buffer(&head);
   buffer.open(QIODevice::ReadOnly);
-  return !QImageReader::imageFormat(&buffer).isEmpty();
+  return QImageReader::imageFormat(&buffer);
+}
+
+// Formats Qt knows by two bytes alone ("BM", "P1".."P6"), with which a tile
+// file's name may start too. Such a file is read as a tile file first; one
+// whose header holds no tile count its size agrees with (a BMP's bytes 8 and
+// 9 are reserved zeros) is the picture.
+bool KnownByTwoBytes(const QByteArray& format) {
+  return format == "bmp" || format == "pbm" || format == "pgm" || format == "ppm";
 }
 
 enum class Output { Document, Sheet, Tileset, Source };
@@ -220,18 +227,26 @@ int main(int argc, char** argv) {
   std::string name;
   std::vector<kestrova::Tile> tiles;
   try {
-    if (IsPictureFile(input)) {
-      kestrova::ImportResult picture = kestrova::ImportPicture(input, options.import, {});
-      if (picture.tiles.empty()) {
+    const QByteArray pictureFormat = PictureFormat(input);
+    bool picture = !pictureFormat.isEmpty();
+    if (!picture || KnownByTwoBytes(pictureFormat)) {
+      try {
+        kestrova::DocumentContents document = kestrova::ReadDocument(input);
+        name = std::move(document.name);
+        tiles = std::move(document.tiles);
+        picture = false;
+      } catch (const kestrova::BadFileSize&) {
+        if (!picture) throw;
+      }
+    }
+    if (picture) {
+      kestrova::ImportResult imported = kestrova::ImportPicture(input, options.import, {});
+      if (imported.tiles.empty()) {
         return Refuse(Quoted(input) +
                       " holds no tiles to convert (it is smaller than 16 x 16, "
                       "or every tile was skipped).");
       }
-      tiles = std::move(picture.tiles);
-    } else {
-      kestrova::DocumentContents document = kestrova::ReadDocument(input);
-      name = std::move(document.name);
-      tiles = std::move(document.tiles);
+      tiles = std::move(imported.tiles);
     }
   } catch (const kestrova::BadFileSize& error) {
     return Refuse("Bad file size: " + FileOf(error, input) + ".");

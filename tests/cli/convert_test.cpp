@@ -328,6 +328,43 @@ TEST_F(Converter, RoundTripsThroughEveryFormat) {
   }
 }
 
+// Qt knows BMP and the portable bitmaps by their first two bytes ("BM",
+// "P1".."P6"), with which a tile file's name may start too: such a tile file
+// is still read as the tile file it is.
+TEST_F(Converter, TileFilesWhoseNamesStartLikeAPictureAreTileFiles) {
+  for (const char* name : {"BMAP", "P1", "P6TILES", "BM"}) {
+    SCOPED_TRACE(name);
+    const std::string input = dir_.Path("odd.t16"), output = dir_.Path("odd.89z");
+    WriteTileFile(input, name, tiles_);
+    const Outcome run = Convert({input, output});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(output), EncodeVariableFile(kSignatureTI89, name, tiles_));
+    std::filesystem::remove(input);
+    std::filesystem::remove(output);
+  }
+  // A BMP is still the picture it is: 16 x 16 black pixels, 24 bits each.
+  std::vector<std::uint8_t> bmp(54 + 16 * 16 * 3, 0);
+  const auto put32 = [&](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bmp[at + static_cast<std::size_t>(i)] = (value >> (8 * i)) & 0xFF;
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, static_cast<std::uint32_t>(bmp.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, 16);
+  put32(22, 16);
+  bmp[26] = 1;   // planes
+  bmp[28] = 24;  // bits per pixel
+  const std::string picture = dir_.Path("black.bmp"), output = dir_.Path("black.t16");
+  WriteBytes(picture, bmp);
+  const Outcome run = Convert({"--name", "black", picture, output});
+  ASSERT_EQ(run.status, 0) << run.err;
+  Tile black;
+  black.fill(0xFF);
+  EXPECT_EQ(ReadTileFile(output).tiles, std::vector<Tile>{black});
+}
+
 TEST_F(Converter, PicturesAndTheirOptions) {
   // A sheet of four tiles, one blank and one repeated, at scale 1.
   std::vector<Tile> four = {tiles_[0], Tile{}, tiles_[0], tiles_[1]};
