@@ -154,12 +154,7 @@ std::vector<RecoveryStore::Orphan> RecoveryStore::FindOrphans() {
 }
 
 std::optional<RecoveryContents> RecoveryStore::Claim(const Orphan& orphan) {
-  auto held = claims_.find(orphan.lockPath);
-  if (held == claims_.end()) {
-    auto lock = MakeLock(orphan.lockPath);
-    if (!lock->tryLock(0)) return std::nullopt;
-    held = claims_.emplace(orphan.lockPath, std::move(lock)).first;
-  }
+  if (!Hold(orphan)) return std::nullopt;
   // Another editor may have restored and removed it between the search and
   // the claim.
   if (!Exists(orphan.copyPath)) {
@@ -183,16 +178,20 @@ std::optional<RecoveryContents> RecoveryStore::Claim(const Orphan& orphan) {
 }
 
 bool RecoveryStore::Delete(const Orphan& orphan) {
-  if (claims_.count(orphan.lockPath) == 0) {
-    auto lock = MakeLock(orphan.lockPath);
-    if (!lock->tryLock(0)) return false;
-    claims_.emplace(orphan.lockPath, std::move(lock));
-  }
+  if (!Hold(orphan)) return false;
   const bool removed =
       ::unlink(QFile::encodeName(orphan.copyPath).constData()) == 0 || errno == ENOENT;
   // A copy that could not be removed stays an orphan for a later editor.
   Release(orphan);
   return removed;
+}
+
+bool RecoveryStore::Hold(const Orphan& orphan) {
+  if (claims_.count(orphan.lockPath) != 0) return true;
+  auto lock = MakeLock(orphan.lockPath);
+  if (!lock->tryLock(0)) return false;
+  claims_.emplace(orphan.lockPath, std::move(lock));
+  return true;
 }
 
 void RecoveryStore::Release(const Orphan& orphan) {

@@ -51,11 +51,6 @@ QString PictureType(const QMimeData& data) {
 
 }  // namespace
 
-bool ClipboardHasTile() {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  return data && data->hasFormat(TileMimeFormat());
-}
-
 bool ClipboardHasTileOrPicture() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   return data &&

@@ -74,6 +74,9 @@ class RecoveryStore {
   void Release(const Orphan& orphan);
 
  private:
+  // Takes the orphan's lock, unless this store holds it already; false when
+  // another editor holds it.
+  bool Hold(const Orphan& orphan);
   QString folder_;
   QString copyPath_;
   std::unique_ptr<QLockFile> lock_;

@@ -19,8 +19,6 @@ QString TileMimeFormat();
 
 // Puts the tile's bytes and its 16 x 16 picture on the clipboard in one change.
 void CopyTileToClipboard(const Tile& tile);
-// Whether the clipboard offers the tile format now.
-bool ClipboardHasTile();
 // Whether the clipboard offers something to paste now: the tile format, or a
 // picture (encoded under an image/* type, or as Qt's own image).
 bool ClipboardHasTileOrPicture();
