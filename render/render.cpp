@@ -48,11 +48,15 @@ QImage DrawBoxPicture(const Tile& tile, bool showGrid) {
   return picture;
 }
 
+QRect ListEntryTileRect(const QRect& rect) {
+  return QRect(rect.left() + 4, rect.top() + 4, kTileSide, kTileSide);
+}
+
 void PaintListEntry(QPainter& painter, const QRect& rect, const Tile& tile, std::size_t index,
                     bool selected, const ListEntryColors& colors, const QFont& font) {
   painter.save();
   painter.fillRect(rect, selected ? colors.highlight : colors.window);
-  RenderTile(tile, painter, QRect(rect.left() + 4, rect.top() + 4, kTileSide, kTileSide));
+  RenderTile(tile, painter, ListEntryTileRect(rect));
   painter.setFont(font);
   painter.setPen(selected ? colors.highlightedText : colors.windowText);
   const QFontMetrics metrics(font);

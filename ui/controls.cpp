@@ -195,8 +195,7 @@ void TileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     // Some styles fill the focus frame with a tint; the tile keeps its exact
     // grays.
-    RenderTile(model->TileAt(index.row()), *painter,
-               QRect(option.rect.left() + 4, option.rect.top() + 4, kTileSide, kTileSide));
+    RenderTile(model->TileAt(index.row()), *painter, ListEntryTileRect(option.rect));
   }
 }
 

@@ -36,8 +36,11 @@ struct ListEntryColors {
   QColor window, windowText, highlight, highlightedText;
 };
 
-// One entry of the tile list in rect: the fill, the tile at 16 x 16 with a
-// 4-pixel margin and the label "Tile N" for the 0-based index.
+// Where an entry of the tile list in rect shows its tile: 16 x 16 with a
+// 4-pixel margin.
+QRect ListEntryTileRect(const QRect& rect);
+// One entry of the tile list in rect: the fill, the tile in
+// ListEntryTileRect and the label "Tile N" for the 0-based index.
 void PaintListEntry(QPainter& painter, const QRect& rect, const Tile& tile, std::size_t index,
                     bool selected, const ListEntryColors& colors, const QFont& font);
 
