@@ -56,11 +56,11 @@ case "$mode" in
   validate)
     need desktop-file-validate desktop-file-utils
     need appstreamcli appstream
-    # Errors and warnings fail; hints (such as a program listed under two
-    # main categories of the menu) are only shown.
+    # Errors, warnings and hints all fail: a hint such as two main
+    # categories means the program shows up twice in the menu.
     desktop-file-validate "$dir/kestrova.desktop" >"$tmp/out" 2>&1 || true
     cat "$tmp/out"
-    if grep -qE ': (error|warning): ' "$tmp/out"; then
+    if grep -qE ': (error|warning|hint): ' "$tmp/out"; then
       fail "desktop-file-validate found faults in kestrova.desktop"
     fi
     # Errors and warnings make it exit non-zero; pedantic notes are shown.
