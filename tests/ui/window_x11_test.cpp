@@ -260,6 +260,15 @@ TEST(WindowOnX11, EditorSaysSoWhenThereIsNoDisplay) {
   EXPECT_EQ(editor.exitCode(), 1);
   EXPECT_TRUE(editor.readAllStandardError().contains("no display is available"));
 
+  // Told which display to use, it goes on to read its command line.
+  QProcess told;
+  told.setProcessEnvironment(environment);
+  told.start(QStringLiteral(KESTROVA_APP_BINARY),
+             {"-display", QString::fromLocal8Bit(qgetenv("DISPLAY")), "--bogus"});
+  ASSERT_TRUE(told.waitForFinished(20000));
+  EXPECT_EQ(told.exitCode(), 2);
+  EXPECT_TRUE(told.readAllStandardError().contains("Unknown option 'bogus'"));
+
   // --help and --version answer without one, Qt's options or not.
   const std::pair<QStringList, QByteArray> answers[] = {
       {{"--help"}, "Usage: kestrova [options] [FILE]\n"},
