@@ -35,7 +35,7 @@ CommandLine ScanCommandLine(int argc, char** argv) {
       line.qtEnd = i;
       break;
     }
-    // Qt and the parser below both take "--name" for "-name".
+    // Qt and the parser below both read "--help" as "-help".
     if (arg.starts_with("--")) arg.remove_prefix(1);
     if (arg == "-h" || arg == "-?" || arg == "-help" || arg == "-help-all" || arg == "-v" ||
         arg == "-version") {
