@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 PACKAGES=(g++ clang libclang-rt-dev cmake make pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core
           googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth xdotool
           gcc-m68k-linux-gnu binutils-m68k-linux-gnu tiled imagemagick
-          desktop-file-utils appstream shared-mime-info dpkg-dev librsvg2-bin)
+          desktop-file-utils appstream shared-mime-info dpkg-dev librsvg2-bin help2man lintian)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 ensure_packages() {

@@ -1,26 +1,50 @@
 // Kestrova: starts the application, shows the main window and runs the event
 // loop until the window is closed. `kestrova FILE` opens FILE at start.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFile>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "kestrova/main_form.h"
 #include "kestrova/version.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: kestrova [FILE]\n"
-    "\n"
-    "Starts the Kestrova tile editor, opening FILE when one is given: a tile\n"
-    "file (.t16) or a calculator file (.89z, .9xz, .v2y).\n"
-    "\n"
-    "Options:\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+// What the command line asks for before Qt has seen it.
+struct CommandLine {
+  // argv[0] to argv[qtEnd - 1] go to Qt, which takes its own options
+  // (-style Fusion, -platform xcb, -reverse...) out of them; what follows a
+  // "--" is never an option, even when it looks like one of Qt's.
+  int qtEnd = 0;
+  // --help, --help-all or --version: answered without any display.
+  bool answer = false;
+  // -platform or -display says where the window goes.
+  bool displayNamed = false;
+};
+
+CommandLine ScanCommandLine(int argc, char** argv) {
+  CommandLine line;
+  line.qtEnd = argc;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--") {
+      line.qtEnd = i;
+      break;
+    }
+    // Qt and the parser below both read "--help" as "-help".
+    if (arg.starts_with("--")) arg.remove_prefix(1);
+    if (arg == "-h" || arg == "-?" || arg == "-help" || arg == "-help-all" || arg == "-v" ||
+        arg == "-version") {
+      line.answer = true;
+    }
+    if ((arg == "-platform" || arg == "-display") && i + 1 < argc) line.displayNamed = true;
+  }
+  return line;
+}
 
 // Without any display Qt would abort with a terse message; say what to do.
 bool DisplayAvailable() {
@@ -35,35 +59,72 @@ bool DisplayAvailable() {
 #endif
 }
 
+// The options and the argument, as --help shows them.
+void Describe(QCommandLineParser& parser) {
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.setApplicationDescription(
+      QStringLiteral("Starts the Kestrova tile editor, opening FILE when one is given: a tile\n"
+                     "file (.t16) or a calculator file (.89z, .9xz, .v2y).\n"
+                     "Qt's own options may come before FILE: -style NAME, -stylesheet PATH\n"
+                     "and those that --help-all lists."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The file to open."),
+                               QStringLiteral("[FILE]"));
+}
+
+int UsageError(const QString& message) {
+  std::fprintf(stderr, "kestrova: %s\nTry 'kestrova --help'.\n", qPrintable(message));
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The answers that need no window come before Qt looks for a display.
-  const char* file = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage.data(), stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("kestrova %s\n", kestrova::kVersion);
-      return 0;
-    }
-    if (arg == "--") {
-      if (i + 1 < argc && !file) file = argv[i + 1];
-      break;
-    }
-    if (!file && (arg.empty() || arg[0] != '-' || arg == "-")) file = argv[i];
-  }
-  if (!DisplayAvailable()) {
+  const CommandLine line = ScanCommandLine(argc, argv);
+  if (!line.answer && !line.displayNamed && !DisplayAvailable()) {
     std::fputs(
         "kestrova: no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
         "Start Kestrova from a desktop session, or under a virtual display with xvfb-run.\n",
         stderr);
     return 1;
   }
-  QApplication application(argc, argv);
+  std::vector<char*> qtArgv(argv, argv + line.qtEnd);
+  char name[] = "kestrova";
+  char platform[] = "-platform";
+  char offscreen[] = "offscreen";
+  if (line.answer) {
+    // The answers show no window, so they need no display; the help names
+    // the program as one types it, whatever path started it.
+    qtArgv[0] = name;
+    qtArgv.insert(qtArgv.end(), {platform, offscreen});
+    // Qt's remarks on the session (a missing runtime folder...) would only
+    // clutter the answer.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  }
+  int qtArgc = static_cast<int>(qtArgv.size());
+  qtArgv.push_back(nullptr);
+  QApplication application(qtArgc, qtArgv.data());
+
+  // What Qt left, and everything from the "--" on.
+  QStringList arguments = QApplication::arguments();
+  for (int i = line.qtEnd; i < argc; ++i) arguments.append(QFile::decodeName(argv[i]));
+  QCommandLineParser parser;
+  Describe(parser);
+  if (!parser.parse(arguments)) return UsageError(parser.errorText());
+  if (line.answer) {
+    // --version reads "kestrova 1.00".
+    QApplication::setApplicationName(QStringLiteral("kestrova"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kestrova::kVersion));
+    parser.process(arguments);  // answers and exits
+    parser.showHelp();          // a value Qt took, such as -qwindowtitle -h: help all the same
+  }
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
+    return UsageError(
+        QStringLiteral("Kestrova opens one FILE at a time, not %1.").arg(files.size()));
+  }
+
   QApplication::setApplicationName(QString::fromLatin1(kestrova::kAppTitle));
   // Captions read "tiles.t16 — Kestrova", each desktop its own way.
   QApplication::setApplicationDisplayName(QString::fromLatin1(kestrova::kAppTitle));
@@ -78,10 +139,10 @@ int main(int argc, char** argv) {
   // Work that an editor which did not close properly left behind is offered
   // first.
   mainForm.Run([&] { mainForm.OfferRecovery(); });
-  if (file) {
+  if (!files.isEmpty()) {
     mainForm.Run([&] {
       if (!mainForm.MaybeSave()) return;
-      mainForm.OpenFile(QFile::decodeName(file));
+      mainForm.OpenFile(files.front());
     });
   }
   return QApplication::exec();

@@ -35,6 +35,10 @@ expected_files() {
     done
     echo share/icons/hicolor/scalable/apps/kestrova.svg
     echo share/icons/hicolor/scalable/mimetypes/application-x-kestrova-tiles.svg
+    echo share/doc/kestrova/copyright
+    echo share/doc/kestrova/changelog.gz
+    echo share/man/man1/kestrova.1.gz
+    echo share/man/man1/kestrova-convert.1.gz
   } | LC_ALL=C sort
 }
 
@@ -56,11 +60,11 @@ case "$mode" in
   validate)
     need desktop-file-validate desktop-file-utils
     need appstreamcli appstream
-    # Errors and warnings fail; hints (such as a program listed under two
-    # main categories of the menu) are only shown.
+    # Errors, warnings and hints all fail: a hint such as two main
+    # categories means the program shows up twice in the menu.
     desktop-file-validate "$dir/kestrova.desktop" >"$tmp/out" 2>&1 || true
     cat "$tmp/out"
-    if grep -qE ': (error|warning): ' "$tmp/out"; then
+    if grep -qE ': (error|warning|hint): ' "$tmp/out"; then
       fail "desktop-file-validate found faults in kestrova.desktop"
     fi
     # Errors and warnings make it exit non-zero; pedantic notes are shown.
@@ -109,6 +113,7 @@ case "$mode" in
     need cpack cmake
     need dpkg-deb dpkg
     need dpkg-shlibdeps dpkg-dev
+    need lintian lintian
     # cpack first brings the build up to date (the preinstall target) and
     # installs it into a folder of its own; after a full build that is quick.
     cpack -G DEB --config "$dir/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 || {
@@ -149,6 +154,12 @@ case "$mode" in
       grep -qE "^-rwxr-xr-x .* \./usr/bin/$program\$" "$tmp/contents" ||
         fail "usr/bin/$program is not an executable file"
     done
+
+    # Debian's own checks find no error and no warning (its notes are shown).
+    status=0
+    lintian --fail-on error,warning --display-info "$deb" >"$tmp/lintian" 2>&1 || status=$?
+    grep -v '^running with root privileges' "$tmp/lintian" || true
+    [ "$status" -eq 0 ] || fail "lintian found errors or warnings in the package"
 
     # The packaged (stripped) converter runs.
     dpkg-deb -x "$deb" "$tmp/root"

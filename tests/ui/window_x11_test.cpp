@@ -12,7 +12,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <string_view>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "kestrova/main_form.h"
@@ -86,19 +87,26 @@ QString Output(const QString& program, const QStringList& args) {
   return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// The names of the top-level windows on the X server whose name matches.
-QString WindowsNamed(const QString& pattern) {
-  return Output(QStringLiteral("xdotool"),
-                {"search", "--onlyvisible", "--name", pattern, "getwindowname", "%@"});
+// The names of the visible windows of one editor, sorted, one a line.
+std::string EditorWindows(const QProcess& editor) {
+  QStringList names = Output(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid",
+                                                         QString::number(editor.processId()),
+                                                         "--name", ".", "getwindowname", "%@"})
+                          .split('\n', Qt::SkipEmptyParts);
+  names.sort();
+  return names.join('\n').toStdString();
 }
 
 // `kestrova FILE` opens FILE, and the caption names it as the desktop shows
 // it; a file it cannot read gives Open's message over the start-up document.
+// Qt's own options are Qt's, never FILE, and after "--" nothing is an option.
 TEST(WindowOnX11, AFileOnTheCommandLineOpensAtStart) {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
   QTemporaryDir dir;
   const std::vector<Tile> tiles(3);
-  WriteTileFile(QFile::encodeName(dir.filePath("start.t16")).toStdString(), "start", tiles);
+  for (const char* name : {"start.t16", "-reverse"}) {
+    WriteTileFile(QFile::encodeName(dir.filePath(name)).toStdString(), "start", tiles);
+  }
   QFile bad(dir.filePath("bad.t16"));
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
   bad.write("short");
@@ -106,29 +114,58 @@ TEST(WindowOnX11, AFileOnTheCommandLineOpensAtStart) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
   environment.insert("XDG_DATA_HOME", dir.filePath("data"));
+  const QString start = dir.filePath("start.t16");
+  const std::string opened = "start.t16 \u2014 Kestrova";
   struct Case {
-    QString file;
-    QString pattern;  // a window whose name matches must show up...
-    QString name;     // ...with this name
+    QStringList arguments;
+    std::string windows;  // the editor's windows once it has started
   };
   const Case cases[] = {
-      {dir.filePath("start.t16"), "^start\\.t16", QString::fromUtf8("start.t16 \u2014 Kestrova")},
-      {dir.filePath("bad.t16"), "^Error", QString::fromUtf8("Error \u2014 Kestrova")},
+      {{start}, opened},
+      {{dir.filePath("bad.t16")}, "Error \u2014 Kestrova\nKestrova"},
+      {{"-platform", "xcb", "-style", "Fusion", start}, opened},
+      {{"-style", "Fusion"}, "Kestrova"},
+      {{"-reverse", "--", "-reverse"}, "-reverse \u2014 Kestrova"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file.toStdString());
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
     QProcess editor;
     editor.setProcessEnvironment(environment);
-    editor.start(QStringLiteral(KESTROVA_APP_BINARY), {c.file});
+    editor.setWorkingDirectory(dir.path());
+    editor.start(QStringLiteral(KESTROVA_APP_BINARY), c.arguments);
     ASSERT_TRUE(editor.waitForStarted());
-    QString found;
-    for (int i = 0; i < 200 && found.isEmpty(); ++i) {
+    std::string found;
+    for (int i = 0; i < 200 && found != c.windows; ++i) {
       QTest::qWait(50);
-      found = WindowsNamed(c.pattern);
+      found = EditorWindows(editor);
     }
-    EXPECT_EQ(found, c.name);
+    // An error box would come up with the window; give it time to.
+    if (found == c.windows) {
+      QTest::qWait(1000);
+      found = EditorWindows(editor);
+    }
+    EXPECT_EQ(found, c.windows);
     editor.kill();
     editor.waitForFinished();
+  }
+}
+
+// Options it does not know and a second FILE are refused before any window.
+TEST(WindowOnX11, MistakesOnTheCommandLineAreRefused) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+  const std::pair<QStringList, QByteArray> cases[] = {
+      {{"--bogus", "a.t16"}, "kestrova: Unknown option 'bogus'."},
+      {{"-style", "Fusion", "a.t16", "b.t16"},
+       "kestrova: Kestrova opens one FILE at a time, not 2."},
+  };
+  for (const auto& [arguments, message] : cases) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
+    QProcess editor;
+    editor.start(QStringLiteral(KESTROVA_APP_BINARY), arguments);
+    ASSERT_TRUE(editor.waitForFinished(20000));
+    EXPECT_EQ(editor.exitCode(), 2);
+    const QByteArray error = editor.readAllStandardError();
+    EXPECT_TRUE(error.contains(message + "\nTry 'kestrova --help'.\n")) << error.toStdString();
   }
 }
 
@@ -223,18 +260,30 @@ TEST(WindowOnX11, EditorSaysSoWhenThereIsNoDisplay) {
   EXPECT_EQ(editor.exitCode(), 1);
   EXPECT_TRUE(editor.readAllStandardError().contains("no display is available"));
 
-  // --help and --version answer without one.
-  for (const char* option : {"--help", "--version"}) {
+  // Told which display to use, it goes on to read its command line.
+  QProcess told;
+  told.setProcessEnvironment(environment);
+  told.start(QStringLiteral(KESTROVA_APP_BINARY),
+             {"-display", QString::fromLocal8Bit(qgetenv("DISPLAY")), "--bogus"});
+  ASSERT_TRUE(told.waitForFinished(20000));
+  EXPECT_EQ(told.exitCode(), 2);
+  EXPECT_TRUE(told.readAllStandardError().contains("Unknown option 'bogus'"));
+
+  // --help and --version answer without one, Qt's options or not.
+  const std::pair<QStringList, QByteArray> answers[] = {
+      {{"--help"}, "Usage: kestrova [options] [FILE]\n"},
+      {{"-style", "Fusion", "--version"}, QByteArray("kestrova ") + kVersion + "\n"},
+      {{"--help-all"}, "--qwindowgeometry <geometry>"},
+  };
+  for (const auto& [arguments, expected] : answers) {
+    SCOPED_TRACE(arguments.join(' ').toStdString());
     QProcess answer;
     answer.setProcessEnvironment(environment);
-    answer.start(QStringLiteral(KESTROVA_APP_BINARY), {QString::fromLatin1(option)});
+    answer.start(QStringLiteral(KESTROVA_APP_BINARY), arguments);
     ASSERT_TRUE(answer.waitForFinished(20000));
-    EXPECT_EQ(answer.exitCode(), 0) << option;
+    EXPECT_EQ(answer.exitCode(), 0);
     const QByteArray out = answer.readAllStandardOutput();
-    const QByteArray expected = std::string_view(option) == "--help"
-                                    ? QByteArray("Usage: kestrova [FILE]")
-                                    : QByteArray("kestrova ") + kVersion + "\n";
-    EXPECT_TRUE(out.startsWith(expected)) << out.toStdString();
+    EXPECT_TRUE(out.contains(expected)) << out.toStdString();
   }
 }
 
