@@ -19,6 +19,35 @@ Block::Block(std::span<const Tile> tiles, std::size_t first, int across, int dow
   tiles_ = original_;
 }
 
+void Block::PaintRun(int y, int left, int right, ColorIndex color) {
+  if (y < 0 || y >= Height()) return;
+  left = std::max(left, 0);
+  right = std::min(right, Width() - 1);
+  const std::size_t row = 2 * static_cast<std::size_t>(y % kTileSide);
+  const bool light = (color & 1u) != 0;
+  const bool dark = (color & 2u) != 0;
+  while (left <= right) {
+    const int p = PlaceOfPixel(left, y);
+    const int tileLeft = left - left % kTileSide;
+    const int end = std::min(right, tileLeft + kTileSide - 1);
+    if (p >= 0) {
+      // The run's pixels in this tile's row word: pixel 0 is the top bit.
+      const unsigned from = static_cast<unsigned>(left - tileLeft);
+      const unsigned to = static_cast<unsigned>(end - tileLeft);
+      const unsigned mask = (0xFFFFu >> from) & (0xFFFFu << (15u - to)) & 0xFFFFu;
+      Tile& tile = Slot(p);
+      const auto put = [&tile](std::size_t at, unsigned bits, bool on) {
+        tile[at] = static_cast<std::uint8_t>(on ? (tile[at] | bits) : (tile[at] & ~bits));
+      };
+      put(row, mask >> 8, light);
+      put(row + 1, mask & 0xFFu, light);
+      put(kPlaneBytes + row, mask >> 8, dark);
+      put(kPlaneBytes + row + 1, mask & 0xFFu, dark);
+    }
+    left = end + 1;
+  }
+}
+
 const Tile& Block::PlaceTile(int i, int j) const {
   static constexpr Tile kBlank{};
   const int p = PlaceAt(i, j);
@@ -62,10 +91,8 @@ bool FloodFill(Block& block, Cell start, ColorIndex color) {
     while (left > 0 && grid[at(left - 1, seed.y)] == from) --left;
     int right = seed.x;
     while (right + 1 < width && grid[at(right + 1, seed.y)] == from) ++right;
-    for (int x = left; x <= right; ++x) {
-      grid[at(x, seed.y)] = kDone;
-      block.Set(x, seed.y, to);
-    }
+    for (int x = left; x <= right; ++x) grid[at(x, seed.y)] = kDone;
+    block.PaintRun(seed.y, left, right, to);
     for (const int y : {seed.y - 1, seed.y + 1}) {
       if (y < 0 || y >= height) continue;
       for (int x = left; x <= right; ++x) {

@@ -39,8 +39,7 @@ Pixels CopyPixels(const Block& block, CellRect rect) {
 
 void ClearRect(Block& block, CellRect rect, ColorIndex color) {
   const CellRect on = ClipToBlock(rect, block);
-  for (int y = on.y; y < on.y + on.height; ++y)
-    for (int x = on.x; x < on.x + on.width; ++x) block.Set(x, y, color);
+  for (int y = on.y; y < on.y + on.height; ++y) block.PaintRun(y, on.x, on.x + on.width - 1, color);
 }
 
 Pixels Lift(Block& block, CellRect rect) {

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_set>
 
 namespace kestrova {
 namespace {
@@ -195,12 +194,6 @@ class Quarter {
   int cx_, cy_;
 };
 
-void SortRowByRow(std::vector<Cell>& cells) {
-  std::sort(cells.begin(), cells.end(),
-            [](Cell p, Cell q) { return p.y != q.y ? p.y < q.y : p.x < q.x; });
-  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-}
-
 }  // namespace
 
 std::vector<Cell> Line(Cell a, Cell b) {
@@ -266,45 +259,55 @@ std::vector<Cell> Ellipse(Cell a, Cell b, bool filled) {
   const Box box = BoxOf(a, b);
   if (box.width <= 2 || box.height <= 2) return Rectangle(a, b, true);
 
+  // The quarter's cells in each row of the top half: one run, since it moves
+  // down and to the right.
   const std::vector<Cell> quarter = Quarter(box.width, box.height).Cells();
+  struct Run {
+    int first, last;
+  };
+  std::vector<Run> runs(static_cast<std::size_t>(quarter.back().y) + 1);
+  for (std::size_t i = 0; i < quarter.size(); ++i) {
+    const Cell c = quarter[i];
+    Run& run = runs[static_cast<std::size_t>(c.y)];
+    if (i == 0 || quarter[i - 1].y != c.y) run.first = c.x;
+    run.last = c.x;
+  }
+
   std::vector<Cell> cells;
-  const auto put = [&](int x, int y) { cells.push_back({box.left + x, box.top + y}); };
   const int mirrorX = box.width - 1;
   const int mirrorY = box.height - 1;
-  if (filled) {
-    // The quarter runs down and to the right, so its last cell in a row is
-    // that row's rightmost.
-    for (std::size_t i = 0; i < quarter.size(); ++i) {
-      const Cell c = quarter[i];
-      if (i + 1 < quarter.size() && quarter[i + 1].y == c.y) continue;
-      for (int x = mirrorX - c.x; x <= c.x; ++x) {
-        put(x, c.y);
-        put(x, mirrorY - c.y);
-      }
-    }
-  } else {
-    for (const Cell c : quarter) {
-      put(c.x, c.y);
-      put(mirrorX - c.x, c.y);
-      put(c.x, mirrorY - c.y);
-      put(mirrorX - c.x, mirrorY - c.y);
+  const auto put = [&](int from, int to, int y) {
+    for (int x = from; x <= to; ++x) cells.push_back({box.left + x, box.top + y});
+  };
+  for (int y = 0; y < box.height; ++y) {
+    const Run run = runs[static_cast<std::size_t>(std::min(y, mirrorY - y))];
+    if (filled) {
+      put(mirrorX - run.last, run.last, y);
+    } else {
+      // The run and its mirror image, which share the middle column when
+      // the width is odd and the run starts there.
+      put(mirrorX - run.last, mirrorX - run.first, y);
+      put(std::max(run.first, mirrorX - run.first + 1), run.last, y);
     }
   }
-  SortRowByRow(cells);
   return cells;
 }
 
 std::vector<Cell> Mirror(const std::vector<Cell>& cells, int width, int height, bool horizontal,
                          bool vertical) {
   std::vector<Cell> out;
-  out.reserve(cells.size() * (1u + (horizontal ? 1u : 0u)) * (1u + (vertical ? 1u : 0u)));
-  std::unordered_set<std::uint64_t> seen;
+  if (width <= 0 || height <= 0) return out;
+  out.reserve(cells.size() * (horizontal ? 2u : 1u) * (vertical ? 2u : 1u));
+  std::vector<bool> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   const auto add = [&](int x, int y) {
-    const std::uint64_t key =
-        (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(y);
-    if (seen.insert(key).second) out.push_back({x, y});
+    const std::size_t at =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    if (seen[at]) return;
+    seen[at] = true;
+    out.push_back({x, y});
   };
   for (const Cell c : cells) {
+    if (c.x < 0 || c.x >= width || c.y < 0 || c.y >= height) continue;
     const int mx = width - 1 - c.x;
     const int my = height - 1 - c.y;
     add(c.x, c.y);

@@ -134,6 +134,27 @@ TEST(Block, PaintsOnlyItsPixelsAndListsOnlyTilesThatChanged) {
   EXPECT_EQ(block.PlaceTile(0, 1), tiles[6]);
 }
 
+TEST(Block, PaintsARunAsPixelByPixel) {
+  struct Case {
+    int y, left, right;
+    ColorIndex color;
+  };
+  const Case cases[] = {
+      {0, 0, 47, 3},  {5, 3, 9, 1},   {6, 8, 8, 2},    {7, 7, 8, 3},    {8, 15, 16, 1},
+      {9, 14, 33, 2}, {10, -5, 2, 3}, {11, 30, 60, 1}, {12, 20, 20, 0}, {13, 9, 4, 3},
+      {-1, 0, 47, 3}, {16, 0, 47, 3}, {15, -9, -1, 3}, {15, 48, 50, 2},
+  };
+  const std::vector<Tile> tiles = RandomTiles(2, 23);
+  for (const Case& c : cases) {
+    Block run(tiles, 0, 3, 1);  // the third place is a hole
+    Block pixels = run;
+    run.PaintRun(c.y, c.left, c.right, c.color);
+    for (int x = c.left; x <= c.right; ++x) pixels.Set(x, c.y, c.color);
+    EXPECT_EQ(run.Changes(), pixels.Changes())
+        << "row " << c.y << " from " << c.left << " to " << c.right << Picture(run);
+  }
+}
+
 // A line from place 0 to place 3 of a 2 x 2 block passes through place 1
 // (it crosses x = 16 above y = 16), so tiles n, n + 1 and n + 3 change and
 // n + 2 does not; each changed tile gets the line's cells in it.

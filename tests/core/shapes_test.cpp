@@ -456,8 +456,13 @@ TEST(Mirror, AddsEachReflectionOnce) {
        false,
        {{1, 0}, {2, 0}, {3, 0}},
        {{1, 0}, {4, 0}, {2, 0}, {3, 0}}},
-      // Cells outside the picture are reflected to outside on the other side.
-      {"outside", 16, 16, true, false, {{-2, 3}}, {{-2, 3}, {17, 3}}},
+      {"outside",
+       16,
+       16,
+       true,
+       true,
+       {{-2, 3}, {16, 0}, {0, 16}, {4, 4}},
+       {{4, 4}, {11, 4}, {4, 11}, {11, 11}}},
       {"repeated cells", 16, 16, true, false, {{0, 0}, {0, 0}}, {{0, 0}, {15, 0}}},
   };
   for (const Case& c : cases) {

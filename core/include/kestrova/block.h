@@ -74,6 +74,11 @@ class Block {
     for (const Cell c : cells) Set(c.x, c.y, color);
   }
 
+  // Paints the run of pixels from `left` to `right` (both included) in row
+  // y, a few bytes at a time; pixels outside the picture or in a hole are
+  // left out.
+  void PaintRun(int y, int left, int right, ColorIndex color);
+
   // What the tile at place (i, j) holds now; a blank tile for a hole.
   const Tile& PlaceTile(int i, int j) const;
 

@@ -70,6 +70,7 @@ std::vector<Cell> Ellipse(Cell a, Cell b, bool filled);
 // (horizontal), y becomes height - 1 - y (vertical), and with both, both
 // and the reflection through the middle as well. Each cell is listed once,
 // in the order first met: a cell, then its reflections, then the next cell.
+// Cells outside the picture, which nothing would paint, are left out.
 std::vector<Cell> Mirror(const std::vector<Cell>& cells, int width, int height, bool horizontal,
                          bool vertical);
 
