@@ -192,14 +192,9 @@ TEST(Rectangle, IsTheBoxOrItsBorderAtEverySize) {
         const std::string name =
             std::to_string(w) + " x " + std::to_string(h) + (filled ? " filled" : " outline");
         ASSERT_TRUE(RowByRow(cells)) << name;
-        std::size_t expected = 0;
-        for (int y = a.y; y <= b.y; ++y) {
-          for (int x = a.x; x <= b.x; ++x) {
-            const bool border = x == a.x || x == b.x || y == a.y || y == b.y;
-            expected += filled || border;
-          }
-        }
-        ASSERT_EQ(cells.size(), expected) << name;
+        // A box one or two cells wide or high is all border.
+        const int expected = filled || w <= 2 || h <= 2 ? w * h : 2 * (w + h) - 4;
+        ASSERT_EQ(cells.size(), static_cast<std::size_t>(expected)) << name;
         for (const Cell c : cells) {
           const bool inBox = c.x >= a.x && c.x <= b.x && c.y >= a.y && c.y <= b.y;
           const bool border = c.x == a.x || c.x == b.x || c.y == a.y || c.y == b.y;
