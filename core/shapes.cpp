@@ -154,9 +154,10 @@ class Quarter {
     return cells;
   }
 
-  // Removes every L and the spikes at both ends; see above. Each round either
-  // shortens the line or moves an RD step to an end, which the next round
-  // cannot undo, so it ends.
+  // Removes every L and the spikes at both ends; see above. Every merge
+  // shortens the line. Moving an RD step to one end spoils the other end only
+  // when it was the only RD step, and then the R and D steps left meet and
+  // merge. So the loop ends.
   static void Thin(std::vector<Step>& steps) {
     for (bool changed = true; changed;) {
       changed = false;
