@@ -441,8 +441,8 @@ constexpr std::array<std::uint16_t, 256> kSpreadBits = [] {
   return table;
 }();
 
-// One row of a tile at scale s as 2-bit pixels, leftmost in the high bits:
-// 4 * s bytes at out.
+// One row of a tile at `scale` as 2-bit pixels, leftmost in the high bits:
+// 4 * scale bytes at out.
 void PackTileRow(unsigned light, unsigned dark, int scale, std::uint8_t* out) {
   // Both planes' bits of a pixel side by side, the dark bit high.
   const std::uint32_t pixels = (std::uint32_t{kSpreadBits[dark >> 8]} << 17) |
@@ -617,7 +617,7 @@ std::vector<std::uint8_t> EncodeSheetPng(std::span<const Tile> tiles, int column
   SheetPng::Big32(header, width);
   SheetPng::Big32(header + 4, height);
   header[8] = 2;  // bits a pixel
-  header[9] = 3;  // indexed colour; no compression, filter or interlace choices
+  header[9] = 3;  // indexed colour, then deflate, adaptive filters, no interlacing (0, 0, 0)
   png.Chunk("IHDR", header);
   std::array<std::uint8_t, 12> palette{};
   for (ColorIndex i = 0; i < 4; ++i) {
