@@ -15,7 +15,8 @@ cd "$(dirname "$0")"
 PACKAGES=(g++ clang libclang-rt-dev cmake make pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core
           googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth xdotool
           gcc-m68k-linux-gnu binutils-m68k-linux-gnu tiled imagemagick
-          desktop-file-utils appstream shared-mime-info dpkg-dev librsvg2-bin help2man lintian)
+          desktop-file-utils appstream shared-mime-info dpkg-dev librsvg2-bin help2man lintian
+          zlib1g-dev)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 ensure_packages() {
@@ -82,6 +83,23 @@ fuzz() {  # fuzz TARGET SEEDS [libFuzzer options...]: a bounded run of a fuzz ta
   shift 2
   build/fuzz/tests/fuzz/"$target" "$@" -artifact_prefix=build/fuzz/ "$corpus" || status=$?
   rm -rf "$corpus"
+  return "$status"
+}
+
+# Runs one benchmark program. It fails when the program fails, and when any
+# of its benchmarks stopped with an error (SkipWithError): that leaves the
+# program's exit status at 0, but shows in its JSON results.
+run_benchmark() {  # run_benchmark PROGRAM
+  local results errors status=0
+  results=$(mktemp)
+  "$1" --benchmark_out="$results" --benchmark_out_format=json || status=$?
+  errors=$(awk -F'"' '/"name": /{name=$4} /"error_message": /{print "  " name ": " $4}' "$results")
+  rm -f "$results"
+  if [ -n "$errors" ]; then
+    echo "$1: these benchmarks stopped with an error:" >&2
+    echo "$errors" >&2
+    [ "$status" -ne 0 ] || status=1
+  fi
   return "$status"
 }
 
@@ -159,10 +177,13 @@ case "${1:-}" in
     ensure_packages
     build build/bench -DCMAKE_BUILD_TYPE=Release -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_BENCH=ON
     # The start-up benchmark needs an X server; the others run offscreen.
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
+    # Every program runs; the command fails when any of them failed.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c "$(declare -f run_benchmark)"'
+      status=0
       for b in build/bench/bench/bench_*; do
-        if [ -f "$b" ] && [ -x "$b" ]; then "$b" || exit 1; fi
-      done'
+        if [ -f "$b" ] && [ -x "$b" ]; then run_benchmark "$b" || status=1; fi
+      done
+      exit "$status"'
     ;;
   *)
     sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'

@@ -34,7 +34,8 @@ constexpr std::string_view kUsage =
     "  .9xz  TI-92 Plus variable file\n"
     "  .v2y  Voyage 200 variable file\n"
     "  .png  picture sheet: the tiles in a grid, indexed 4-colour PNG\n"
-    "  .tsx  Tiled tileset, with the picture sheet beside it (same name, .png)\n"
+    "  .tsx  Tiled tileset, with the picture sheet beside it (same name, .png,\n"
+    "        replaced if there)\n"
     "  .h    C header of unsigned short arrays\n"
     "  .s    assembly source for GNU as\n"
     "  .asm  assembly source for A68k\n"
@@ -55,8 +56,8 @@ constexpr std::string_view kUsage =
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
-    "On success it exits with 0. Otherwise it prints one line on standard error,\n"
-    "exits non-zero and writes nothing.\n";
+    "It never replaces INPUT. On success it exits with 0. Otherwise it prints one\n"
+    "line on standard error, exits non-zero and writes nothing.\n";
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "kestrova-convert: %s\n", message.c_str());
@@ -258,7 +259,17 @@ int main(int argc, char** argv) {
   if (options.name) name = *options.name;
   const std::string symbol = options.symbol.value_or(name);
 
-  // Every refusal comes before anything is written.
+  // Every refusal comes before anything is written. The input is never
+  // replaced, by the output or by a tileset's picture, however its path is
+  // spelled or linked to.
+  if (kestrova::IsSameFile(input, output))
+    return Refuse("Could not save " + Quoted(output) +
+                  ": It is the input file, which is never replaced.");
+  if (kind == Output::Tileset && kestrova::IsSameFile(input, kestrova::TiledSheetPath(output))) {
+    return Refuse("Could not save " + Quoted(output) + ": Its picture sheet " +
+                  Quoted(kestrova::TiledSheetPath(output)) +
+                  " is the input file, which is never replaced.");
+  }
   try {
     switch (kind) {
       case Output::Document:

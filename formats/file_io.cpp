@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "kestrova/errors.h"
 
@@ -103,14 +106,17 @@ class TemporaryFile {
     }
   }
 
-  // Gives the file the mode asked for (if any), flushes it and renames it
-  // over target.
-  void Commit(std::optional<mode_t> mode, const std::string& target) {
+  // Gives the file the mode asked for (if any), flushes it and closes it.
+  void Flush(std::optional<mode_t> mode) {
     if (mode && ::fchmod(fd_, *mode) != 0) Fail(reported_, errno);
     if (::fsync(fd_) != 0) Fail(reported_, errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail(reported_, errno);
+  }
+
+  // Renames the flushed file over target.
+  void RenameOver(const std::string& target) {
     if (::rename(path_.c_str(), target.c_str()) != 0) Fail(reported_, errno);
     committed_ = true;
   }
@@ -145,31 +151,102 @@ void RequireRegular(const struct stat& st, const std::string& reported) {
   if (!S_ISREG(st.st_mode)) throw NotRegularFile(reported);
 }
 
-}  // namespace
+// What writing to a path replaces, checked before anything is written.
+struct Target {
+  const FileToWrite* file;
+  std::string resolved;  // the path after following links
+  std::string folder;    // its folder part, with the final slash
+  // The permissions of the file being replaced; none for a new file.
+  std::optional<mode_t> mode;
+};
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+Target CheckTarget(const FileToWrite& file) {
+  const std::string& path = file.path;
   if (path.empty()) Fail(path, ENOENT);
-  const std::string target = FollowLinks(path);
+  Target target{&file, FollowLinks(path), {}, {}};
+  target.folder = FolderOf(target.resolved);
   // A file being replaced keeps its permissions. One the user may not write
   // is not replaced, although the rename would be allowed: a file with no
   // write bit at all counts as read-only even for root, whom access() lets
   // write anything.
-  std::optional<mode_t> mode;
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
+  if (::stat(target.resolved.c_str(), &st) == 0) {
     RequireRegular(st, path);
-    if ((st.st_mode & 0222) == 0 || (::access(target.c_str(), W_OK) != 0 && errno == EACCES)) {
+    if ((st.st_mode & 0222) == 0 ||
+        (::access(target.resolved.c_str(), W_OK) != 0 && errno == EACCES)) {
       throw ReadOnlyFile(path);
     }
-    mode = static_cast<mode_t>(st.st_mode & 07777);
+    target.mode = static_cast<mode_t>(st.st_mode & 07777);
   } else if (errno != ENOENT) {
     Fail(path, errno);
   }
-  const std::string folder = FolderOf(target);
-  TemporaryFile temporary(folder, path);
-  temporary.Write(bytes);
-  temporary.Commit(mode, target);
-  SyncFolder(folder, path);
+  return target;
+}
+
+// Where a target's name lives: its folder (as device and inode, however the
+// folder is spelled) and the name within it.
+struct Entry {
+  dev_t device;
+  ino_t folder;
+  std::string name;
+  bool operator==(const Entry&) const = default;
+};
+
+Entry EntryOf(const Target& target) {
+  struct stat st {};
+  if (::stat(target.folder.empty() ? "." : target.folder.c_str(), &st) != 0)
+    Fail(target.file->path, errno);
+  return {st.st_dev, st.st_ino, target.resolved.substr(target.folder.size())};
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const FileToWrite file{path, bytes};
+  WriteFilesAtomically(std::span(&file, 1));
+}
+
+void WriteFilesAtomically(std::span<const FileToWrite> files) {
+  std::vector<Target> targets;
+  targets.reserve(files.size());
+  for (const FileToWrite& file : files) targets.push_back(CheckTarget(file));
+  // Two names for one file would leave only the later's bytes.
+  if (targets.size() > 1) {
+    std::vector<Entry> entries;
+    for (const Target& target : targets) {
+      Entry entry = EntryOf(target);
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] == entry) {
+          throw FileError(target.file->path,
+                          "It is the same file as \"" + targets[i].file->path + "\"");
+        }
+      }
+      entries.push_back(std::move(entry));
+    }
+  }
+  // Every temporary is written and flushed before the first is renamed; those
+  // not renamed remove themselves, whatever fails.
+  std::vector<std::unique_ptr<TemporaryFile>> temporaries;
+  temporaries.reserve(targets.size());
+  for (const Target& target : targets) {
+    temporaries.push_back(std::make_unique<TemporaryFile>(target.folder, target.file->path));
+    temporaries.back()->Write(target.file->bytes);
+    temporaries.back()->Flush(target.mode);
+  }
+  for (std::size_t i = 0; i < targets.size(); ++i) temporaries[i]->RenameOver(targets[i].resolved);
+  std::vector<std::string> flushed;
+  for (const Target& target : targets) {
+    if (std::find(flushed.begin(), flushed.end(), target.folder) != flushed.end()) continue;
+    SyncFolder(target.folder, target.file->path);
+    flushed.push_back(target.folder);
+  }
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 InputFile::InputFile(const std::string& path) : path_(path) {

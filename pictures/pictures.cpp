@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QString>
 #include <algorithm>
 #include <array>
@@ -11,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -18,6 +19,8 @@
 
 #include "kestrova/file_io.h"
 #include "kestrova/render.h"
+
+#include <zlib.h>
 
 namespace kestrova {
 
@@ -337,15 +340,125 @@ void AppendXmlAttribute(std::string& out, std::string_view text, std::string_vie
   }
 }
 
-std::vector<std::uint8_t> EncodePng(const QImage& sheet) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  if (!writer.write(sheet))
-    throw std::runtime_error("Could not make the PNG picture: " +
-                             writer.errorString().toStdString());
-  return {bytes.begin(), bytes.end()};
+// A sheet's PNG, written here rather than by Qt, whose writer cannot make the
+// 2-bit indexed picture four colours need (it writes a byte a pixel).
+class SheetPng {
+ public:
+  SheetPng() {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    bytes_.assign(std::begin(kSignature), std::end(kSignature));
+  }
+
+  // A chunk whose data is already at the end of the bytes, after the room
+  // left for its length and type by Begin().
+  std::size_t Begin(const char (&type)[5]) {
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + 8);
+    std::memcpy(bytes_.data() + at + 4, type, 4);
+    return at;
+  }
+  void End(std::size_t at) {
+    const std::size_t length = bytes_.size() - at - 8;
+    if (length > 0x7FFFFFFFu) throw std::length_error("A PNG chunk cannot be that long");
+    PutBig32(at, static_cast<std::uint32_t>(length));
+    const uLong crc = ::crc32_z(::crc32_z(0, nullptr, 0), bytes_.data() + at + 4, length + 4);
+    bytes_.resize(bytes_.size() + 4);
+    PutBig32(bytes_.size() - 4, static_cast<std::uint32_t>(crc));
+  }
+  void Chunk(const char (&type)[5], std::span<const std::uint8_t> data) {
+    const std::size_t at = Begin(type);
+    bytes_.insert(bytes_.end(), data.begin(), data.end());
+    End(at);
+  }
+  // A tEXt chunk: Latin-1 keyword and text.
+  void Text(std::string_view key, std::string_view text) {
+    const std::size_t at = Begin("tEXt");
+    bytes_.insert(bytes_.end(), key.begin(), key.end());
+    bytes_.push_back(0);
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    End(at);
+  }
+
+  std::vector<std::uint8_t>& Bytes() { return bytes_; }
+
+  static void Big32(std::uint8_t* out, std::uint32_t value) {
+    out[0] = static_cast<std::uint8_t>(value >> 24);
+    out[1] = static_cast<std::uint8_t>(value >> 16);
+    out[2] = static_cast<std::uint8_t>(value >> 8);
+    out[3] = static_cast<std::uint8_t>(value);
+  }
+
+ private:
+  void PutBig32(std::size_t at, std::uint32_t value) { Big32(bytes_.data() + at, value); }
+
+  std::vector<std::uint8_t> bytes_;
+};
+
+// The deflate stream of a PNG's picture data, freed whatever happens.
+class Deflater {
+ public:
+  explicit Deflater(int level) {
+    if (::deflateInit(&stream_, level) != Z_OK) throw std::bad_alloc();
+  }
+  ~Deflater() { ::deflateEnd(&stream_); }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  std::size_t Bound(std::size_t input) { return ::deflateBound(&stream_, input); }
+
+  // Compresses input onto out from `used` on, making room as it needs it.
+  void Run(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& out, std::size_t& used,
+           int flush) {
+    stream_.next_in = const_cast<Bytef*>(input.data());
+    stream_.avail_in = static_cast<uInt>(input.size());
+    for (;;) {
+      if (out.size() - used < kMinRoom) out.resize(std::max(out.size() * 2, used + kMinRoom));
+      const std::size_t room =
+          std::min<std::size_t>(out.size() - used, std::numeric_limits<uInt>::max());
+      stream_.next_out = out.data() + used;
+      stream_.avail_out = static_cast<uInt>(room);
+      const int result = ::deflate(&stream_, flush);
+      used += room - stream_.avail_out;
+      if (result == Z_STREAM_END) return;
+      if (result != Z_OK && result != Z_BUF_ERROR)
+        throw std::runtime_error("Could not compress the picture");
+      if (flush != Z_FINISH && stream_.avail_in == 0 && stream_.avail_out != 0) return;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kMinRoom = 1 << 16;
+  z_stream stream_{};
+};
+
+// Each byte's bits spread to every other bit: bit i to bit 2i.
+constexpr std::array<std::uint16_t, 256> kSpreadBits = [] {
+  std::array<std::uint16_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    for (unsigned i = 0; i < 8; ++i)
+      table[b] |= static_cast<std::uint16_t>(((b >> i) & 1u) << (2 * i));
+  }
+  return table;
+}();
+
+// One row of a tile at `scale` as 2-bit pixels, leftmost in the high bits:
+// 4 * scale bytes at out.
+void PackTileRow(unsigned light, unsigned dark, int scale, std::uint8_t* out) {
+  // Both planes' bits of a pixel side by side, the dark bit high.
+  const std::uint32_t pixels = (std::uint32_t{kSpreadBits[dark >> 8]} << 17) |
+                               (std::uint32_t{kSpreadBits[light >> 8]} << 16) |
+                               (std::uint32_t{kSpreadBits[dark & 0xFFu]} << 1) |
+                               kSpreadBits[light & 0xFFu];
+  if (scale == 1) {
+    SheetPng::Big32(out, pixels);
+    return;
+  }
+  const int width = kTileSide * scale;
+  std::memset(out, 0, static_cast<std::size_t>(width / 4));
+  for (int x = 0; x < width; ++x) {
+    const unsigned color = (pixels >> (2 * (kTileSide - 1 - x / scale))) & 3u;
+    out[x / 4] = static_cast<std::uint8_t>(out[x / 4] | (color << (6 - 2 * (x % 4))));
+  }
 }
 
 }  // namespace
@@ -492,7 +605,65 @@ QImage SheetImage(std::span<const Tile> tiles, int columns, int scale) {
 }
 
 std::vector<std::uint8_t> EncodeSheetPng(std::span<const Tile> tiles, int columns, int scale) {
-  return EncodePng(SheetImage(tiles, columns, scale));
+  CheckSheet(tiles.size(), columns, scale);
+  const auto across = static_cast<std::size_t>(columns);
+  const std::size_t cellRows = (tiles.size() + across - 1) / across;
+  const int cellSide = kTileSide * scale;
+  const auto width = static_cast<std::uint32_t>(columns * cellSide);
+  const auto height = static_cast<std::uint32_t>(cellRows) * static_cast<std::uint32_t>(cellSide);
+
+  SheetPng png;
+  std::uint8_t header[13] = {};
+  SheetPng::Big32(header, width);
+  SheetPng::Big32(header + 4, height);
+  header[8] = 2;  // bits a pixel
+  header[9] = 3;  // indexed colour, then deflate, adaptive filters, no interlacing (0, 0, 0)
+  png.Chunk("IHDR", header);
+  std::array<std::uint8_t, 12> palette{};
+  for (ColorIndex i = 0; i < 4; ++i) {
+    const Rgb rgb = Palette[i];
+    palette[3u * i] = rgb.r;
+    palette[3u * i + 1] = rgb.g;
+    palette[3u * i + 2] = rgb.b;
+  }
+  png.Chunk("PLTE", palette);
+  png.Text(kSheetTilesKey, std::to_string(tiles.size()));
+  png.Text(kSheetScaleKey, std::to_string(scale));
+
+  // The picture's rows, each a filter byte (0: none) and its pixels, one row
+  // of cells at a time; the cells after the last tile are white (0).
+  const std::size_t rowBytes = 1 + width / 4;
+  const auto bandRows = static_cast<std::size_t>(cellSide);
+  std::vector<std::uint8_t> band(rowBytes * bandRows);
+  Deflater deflater(kSheetPngCompression);
+  std::vector<std::uint8_t>& bytes = png.Bytes();
+  const std::size_t at = png.Begin("IDAT");
+  std::size_t used = at + 8;
+  bytes.resize(used + deflater.Bound(rowBytes * height));
+  const auto cellBytes = static_cast<std::size_t>(4 * scale);
+  for (std::size_t cy = 0; cy < cellRows; ++cy) {
+    const std::size_t first = cy * across;
+    const std::size_t count = std::min(across, tiles.size() - first);
+    if (count < across) std::fill(band.begin(), band.end(), std::uint8_t{0});
+    for (std::size_t cx = 0; cx < count; ++cx) {
+      const Tile& tile = tiles[first + cx];
+      for (int y = 0; y < kTileSide; ++y) {
+        const auto row = static_cast<std::size_t>(2 * y);
+        const unsigned light = (tile[row] << 8) | tile[row + 1];
+        const unsigned dark = (tile[kPlaneBytes + row] << 8) | tile[kPlaneBytes + row + 1];
+        std::uint8_t* const line = band.data() + static_cast<std::size_t>(y * scale) * rowBytes;
+        PackTileRow(light, dark, scale, line + 1 + cx * cellBytes);
+        for (int s = 1; s < scale; ++s)
+          std::memcpy(line + static_cast<std::size_t>(s) * rowBytes + 1 + cx * cellBytes,
+                      line + 1 + cx * cellBytes, cellBytes);
+      }
+    }
+    deflater.Run(band, bytes, used, cy + 1 == cellRows ? Z_FINISH : Z_NO_FLUSH);
+  }
+  bytes.resize(used);
+  png.End(at);
+  png.Chunk("IEND", {});
+  return std::move(bytes);
 }
 
 void WriteSheet(const std::string& path, std::span<const Tile> tiles, int columns, int scale) {
@@ -501,12 +672,14 @@ void WriteSheet(const std::string& path, std::span<const Tile> tiles, int column
 
 std::string EncodeTiledTileset(std::string_view name, std::size_t tileCount, int columns,
                                std::string_view imageFile, int imageWidth, int imageHeight) {
-  // Tiled cuts the picture into as many tiles as it holds whatever tilecount
-  // says, so a count that disagrees with the picture would be read otherwise.
+  // Tiled cuts the picture into as many tiles as it holds, whatever tilecount
+  // says: the tiles fill the picture's rows but the last, and at least part
+  // of that.
+  const auto across = static_cast<std::size_t>(std::max(columns, 0));
   const bool fits = columns >= 1 && imageHeight >= kTileSide && imageHeight % kTileSide == 0 &&
                     imageWidth == columns * kTileSide &&
-                    tileCount == static_cast<std::size_t>(columns) *
-                                     static_cast<std::size_t>(imageHeight / kTileSide);
+                    tileCount > across * static_cast<std::size_t>(imageHeight / kTileSide - 1) &&
+                    tileCount <= across * static_cast<std::size_t>(imageHeight / kTileSide);
   if (!fits) {
     throw std::invalid_argument("A tileset of " + std::to_string(tileCount) + " tiles in " +
                                 std::to_string(columns) + " columns does not fit a picture of " +
@@ -537,14 +710,21 @@ void WriteTiledTileset(const std::string& tsxPath, std::string_view name,
     throw std::invalid_argument("A tileset needs a file name");
   if (pngPath == tsxPath)
     throw std::invalid_argument("A tileset cannot have the name its picture would get");
-  const QImage sheet = SheetImage(tiles, columns, 1);
-  const auto cellsDown = static_cast<std::size_t>(sheet.height() / kTileSide);
+  // Tiled offers every cell of the picture as a tile, so a set smaller than a
+  // row gets a row of just its tiles.
+  const int across = columns >= 1 && tiles.size() < static_cast<std::size_t>(columns)
+                         ? static_cast<int>(tiles.size())
+                         : columns;
+  const std::vector<std::uint8_t> png = EncodeSheetPng(tiles, across, 1);
+  const std::size_t rows =
+      (tiles.size() + static_cast<std::size_t>(across) - 1) / static_cast<std::size_t>(across);
   const std::string xml = EncodeTiledTileset(
-      name, static_cast<std::size_t>(columns) * cellsDown, columns,
-      std::filesystem::path(pngPath).filename().string(), sheet.width(), sheet.height());
-  WriteFileAtomically(pngPath, EncodePng(sheet));
-  WriteFileAtomically(tsxPath,
-                      std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+      name, tiles.size(), across, std::filesystem::path(pngPath).filename().string(),
+      across * kTileSide, static_cast<int>(rows) * kTileSide);
+  const FileToWrite files[] = {
+      {pngPath, png},
+      {tsxPath, std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size())}};
+  WriteFilesAtomically(files);
 }
 
 }  // namespace kestrova

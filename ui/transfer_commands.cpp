@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSpinBox>
 
 #include "kestrova/errors.h"
@@ -75,6 +76,19 @@ void TMainForm::ExportMenuClick() {
                    ExportFileDialog->Scale->value());
         break;
       case ExportKind::TiledTileset: {
+        // The save dialog asked about the .tsx only: the picture sheet beside
+        // it replaces a file of its name too, which may be any picture.
+        const QString sheet = QFile::decodeName(QByteArray::fromStdString(TiledSheetPath(file)));
+        const QFileInfo sheetInfo(sheet);
+        if (sheetInfo.exists() && !sheetInfo.isDir()) {
+          QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
+                          QStringLiteral("The tileset's picture sheet is written beside it as %1, "
+                                         "which already exists. Do you want to replace it?")
+                              .arg(Quoted(sheet)),
+                          QMessageBox::Yes | QMessageBox::No, this);
+          box.setDefaultButton(QMessageBox::No);
+          if (box.exec() != QMessageBox::Yes) return;
+        }
         // A tileset needs a name; without a variable name it takes the file's.
         const std::string tileset =
             name.empty() ? QFileInfo(path).completeBaseName().toStdString() : name;

@@ -403,6 +403,82 @@ TEST_F(Converter, PicturesAndTheirOptions) {
   refused({"--symbol", "int", input_, dir_.Path("k.h")}, "k.h", "\"int\"");
 }
 
+// A .tsx writes the picture sheet beside it too: the tileset names just the
+// tiles, and the sheet gives them back. When either file cannot be written,
+// neither is.
+TEST_F(Converter, WritesATiledTilesetWithItsSheetOrNothing) {
+  Outcome run = Convert({"--columns", "4", input_, dir_.Path("set.tsx")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::uint8_t> xml = ReadBytes(dir_.Path("set.tsx"));
+  EXPECT_NE(std::string(xml.begin(), xml.end()).find(" tilecount=\"6\" columns=\"4\""),
+            std::string::npos);
+  run = Convert({"--name", "back", dir_.Path("set.png"), dir_.Path("back.t16")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadTileFile(dir_.Path("back.t16")).tiles, tiles_);
+
+  WriteBytes(dir_.Path("ro.tsx"), std::vector<std::uint8_t>{'o', 'l', 'd'});
+  ASSERT_EQ(::chmod(dir_.Path("ro.tsx").c_str(), 0444), 0);
+  ASSERT_EQ(::mkdir(dir_.Path("dir.tsx").c_str(), 0755), 0);
+  const std::vector<std::string> before = ListDir(dir_.Dir());
+  for (const auto& [output, problem] :
+       {std::pair{"ro.tsx", "The file is read-only."}, std::pair{"dir.tsx", "Is a directory."}}) {
+    run = Convert({input_, dir_.Path(output)});
+    EXPECT_EQ(run.status, 1) << output;
+    EXPECT_EQ(run.err,
+              "kestrova-convert: Could not save \"" + dir_.Path(output) + "\": " + problem + "\n");
+    EXPECT_EQ(ListDir(dir_.Dir()), before) << output;
+  }
+  EXPECT_EQ(ReadBytes(dir_.Path("ro.tsx")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+}
+
+// The input is never replaced: not by the output, however its path is
+// spelled or linked to, and not by a tileset's picture sheet. One line says
+// so, and nothing is written.
+TEST_F(Converter, NeverReplacesItsInput) {
+  ASSERT_EQ(Convert({input_, dir_.Path("art.png")}).status, 0);
+  ASSERT_EQ(::mkdir(dir_.Path("sub").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("../art.png", dir_.Path("sub/link.png").c_str()), 0);
+  ASSERT_EQ(::symlink("in.t16", dir_.Path("link.tsx").c_str()), 0);
+  ASSERT_EQ(::link(dir_.Path("art.png").c_str(), dir_.Path("hard.png").c_str()), 0);
+  const std::vector<std::string> before = ListDir(dir_.Dir());
+  const std::vector<std::uint8_t> art = ReadBytes(dir_.Path("art.png"));
+  const std::vector<std::uint8_t> tiles = ReadBytes(input_);
+  const auto output = [&](const std::string& path) {
+    return "Could not save \"" + path + "\": It is the input file, which is never replaced.";
+  };
+  const auto sheet = [&](const std::string& tsx, const std::string& png) {
+    return "Could not save \"" + tsx + "\": Its picture sheet \"" + png +
+           "\" is the input file, which is never replaced.";
+  };
+  struct Case {
+    std::string input, output, message;
+  };
+  const Case cases[] = {
+      {input_, input_, output(input_)},
+      {input_, dir_.Path("sub/../in.t16"), output(dir_.Path("sub/../in.t16"))},
+      {dir_.Path("art.png"), dir_.Path("sub/link.png"), output(dir_.Path("sub/link.png"))},
+      {input_, dir_.Path("link.tsx"), output(dir_.Path("link.tsx"))},
+      {dir_.Path("art.png"), dir_.Path("art.tsx"),
+       sheet(dir_.Path("art.tsx"), dir_.Path("art.png"))},
+      {dir_.Path("sub/link.png"), dir_.Path("art.tsx"),
+       sheet(dir_.Path("art.tsx"), dir_.Path("art.png"))},
+      {dir_.Path("art.png"), dir_.Path("sub/link.tsx"),
+       sheet(dir_.Path("sub/link.tsx"), dir_.Path("sub/link.png"))},
+      {dir_.Path("art.png"), dir_.Path("hard.tsx"),
+       sheet(dir_.Path("hard.tsx"), dir_.Path("hard.png"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input + " -> " + c.output);
+    const Outcome run = Convert({c.input, c.output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kestrova-convert: " + c.message + "\n");
+    EXPECT_EQ(ListDir(dir_.Dir()), before);
+    EXPECT_EQ(ListDir(dir_.Path("sub")), std::vector<std::string>{"link.png"});
+    EXPECT_EQ(ReadBytes(dir_.Path("art.png")), art);
+    EXPECT_EQ(ReadBytes(input_), tiles);
+  }
+}
+
 TEST_F(Converter, UsageErrors) {
   const std::vector<std::string> cases[] = {
       {},

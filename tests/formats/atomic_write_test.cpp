@@ -395,5 +395,164 @@ TEST(AtomicWrite, RefusesToReplaceWhatIsNotARegularFile) {
   EXPECT_TRUE(S_ISFIFO(ModeOf(dir.Path("fifo"))));
 }
 
+// Files written as a group.
+std::span<const std::uint8_t> BytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::vector<std::uint8_t> VectorOf(std::string_view text) {
+  const std::span<const std::uint8_t> bytes = BytesOf(text);
+  return {bytes.begin(), bytes.end()};
+}
+
+// A group is written whole or not at all: one target that would be refused on
+// its own, first or last in the group, leaves the other target as it was (or
+// not there) and no temporary.
+TEST(AtomicGroupWrite, OneRefusedTargetWritesNone) {
+  struct Case {
+    const char* what;
+    const char* bad;  // relative to the test folder
+    std::function<void(const TempDir&)> prepare;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"folder in the way", "bad", [](const TempDir& d) { ::mkdir(d.Path("bad").c_str(), 0755); },
+       "Is a directory"},
+      {"read-only file", "bad",
+       [](const TempDir& d) {
+         testing::WriteBytes(d.Path("bad"), BytesOf("old bad"));
+         ::chmod(d.Path("bad").c_str(), 0444);
+       },
+       "The file is read-only"},
+      {"FIFO", "bad", [](const TempDir& d) { ::mkfifo(d.Path("bad").c_str(), 0644); },
+       "Not a regular file"},
+      {"missing folder", "absent/bad", [](const TempDir&) {}, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    for (bool badFirst : {false, true}) {
+      for (bool goodExists : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) +
+                     (badFirst ? ", refused one first" : ", refused one last") +
+                     (goodExists ? ", other replaced" : ", other new"));
+        TempDir dir;
+        c.prepare(dir);
+        const std::string good = dir.Path("good.png");
+        if (goodExists) testing::WriteBytes(good, BytesOf("old good"));
+        const std::vector<std::string> before = ListDir(dir.Dir());
+        const std::string bad = dir.Path(c.bad);
+        std::vector<FileToWrite> files = {{good, BytesOf("new good")}, {bad, BytesOf("new bad")}};
+        if (badFirst) std::swap(files[0], files[1]);
+        try {
+          WriteFilesAtomically(files);
+          ADD_FAILURE() << "written";
+        } catch (const FileError& error) {
+          EXPECT_EQ(error.Path(), bad);
+          EXPECT_STREQ(error.what(), c.message);
+        }
+        EXPECT_EQ(ListDir(dir.Dir()), before);
+        if (goodExists) {
+          EXPECT_EQ(ReadBytes(good), VectorOf("old good"));
+        }
+      }
+    }
+  }
+}
+
+// Every file of a group gets its bytes, a replaced one keeps its permissions,
+// and a link is written through, into another folder.
+TEST(AtomicGroupWrite, WritesEveryFile) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.Path("other").c_str(), 0755), 0);
+  testing::WriteBytes(dir.Path("kept.tsx"), BytesOf("old"));
+  ASSERT_EQ(::chmod(dir.Path("kept.tsx").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("other/real.png", dir.Path("link.png").c_str()), 0);
+  const std::vector<FileToWrite> files = {{dir.Path("link.png"), BytesOf("picture")},
+                                          {dir.Path("kept.tsx"), BytesOf("tileset")},
+                                          {dir.Path("new.h"), BytesOf("header")}};
+  WriteFilesAtomically(files);
+  EXPECT_EQ(ReadBytes(dir.Path("other/real.png")), VectorOf("picture"));
+  EXPECT_EQ(ReadBytes(dir.Path("kept.tsx")), VectorOf("tileset"));
+  EXPECT_EQ(ReadBytes(dir.Path("new.h")), VectorOf("header"));
+  EXPECT_EQ(ModeOf(dir.Path("kept.tsx")) & 07777, 0640u);
+  EXPECT_TRUE(S_ISLNK(ModeOf(dir.Path("link.png"))));
+  EXPECT_EQ(ListDir(dir.Dir()),
+            (std::vector<std::string>{"kept.tsx", "link.png", "new.h", "other"}));
+  EXPECT_EQ(ListDir(dir.Path("other")), std::vector<std::string>{"real.png"});
+}
+
+// Two names that lead to one file would leave only the later's bytes there:
+// the group is refused, naming the later. Hard links are two names of their
+// own, each replaced by its own file.
+TEST(AtomicGroupWrite, RefusesTwoNamesForOneFile) {
+  struct Case {
+    const char* what;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"the same path", "a.png", "a.png"},
+      {"another spelling", "a.png", "sub/.././/a.png"},
+      {"a link to the other", "a.png", "link.png"},
+      {"a link to a new file", "link-to-new", "new.png"},
+      {"links to one file", "link.png", "sub/link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.Path("sub").c_str(), 0755), 0);
+    testing::WriteBytes(dir.Path("a.png"), BytesOf("old"));
+    ASSERT_EQ(::symlink("a.png", dir.Path("link.png").c_str()), 0);
+    ASSERT_EQ(::symlink("../a.png", dir.Path("sub/link").c_str()), 0);
+    ASSERT_EQ(::symlink("new.png", dir.Path("link-to-new").c_str()), 0);
+    const std::vector<FileToWrite> files = {{dir.Path(c.first), BytesOf("one")},
+                                            {dir.Path(c.second), BytesOf("two")}};
+    try {
+      WriteFilesAtomically(files);
+      ADD_FAILURE() << "written";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.Path(), dir.Path(c.second));
+      EXPECT_EQ(error.what(), "It is the same file as \"" + dir.Path(c.first) + "\"");
+    }
+    EXPECT_EQ(ReadBytes(dir.Path("a.png")), VectorOf("old"));
+    EXPECT_EQ(ListDir(dir.Dir()),
+              (std::vector<std::string>{"a.png", "link-to-new", "link.png", "sub"}));
+  }
+
+  TempDir dir;
+  testing::WriteBytes(dir.Path("a.png"), BytesOf("old"));
+  ASSERT_EQ(::link(dir.Path("a.png").c_str(), dir.Path("b.png").c_str()), 0);
+  const std::vector<FileToWrite> files = {{dir.Path("a.png"), BytesOf("one")},
+                                          {dir.Path("b.png"), BytesOf("two")}};
+  WriteFilesAtomically(files);
+  EXPECT_EQ(ReadBytes(dir.Path("a.png")), VectorOf("one"));
+  EXPECT_EQ(ReadBytes(dir.Path("b.png")), VectorOf("two"));
+}
+
+// One file is one device and inode, however its path is spelled or linked
+// to; a missing file is no file.
+TEST(AtomicGroupWrite, SameFileComparesFilesNotNames) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.Path("sub").c_str(), 0755), 0);
+  testing::WriteBytes(dir.Path("a.png"), BytesOf("a"));
+  testing::WriteBytes(dir.Path("b.png"), BytesOf("a"));
+  ASSERT_EQ(::symlink("../a.png", dir.Path("sub/link").c_str()), 0);
+  ASSERT_EQ(::link(dir.Path("a.png").c_str(), dir.Path("hard.png").c_str()), 0);
+  struct Case {
+    const char* first;
+    const char* second;
+    bool same;
+  };
+  const Case cases[] = {
+      {"a.png", "a.png", true},        {"a.png", "sub/../a.png", true},
+      {"a.png", "sub/link", true},     {"hard.png", "a.png", true},
+      {"a.png", "b.png", false},       {"a.png", "gone.png", false},
+      {"gone.png", "gone.png", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsSameFile(dir.Path(c.first), dir.Path(c.second)), c.same)
+        << c.first << " and " << c.second;
+  }
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -1,9 +1,10 @@
 // Failures that need a full or failing disk. This program replaces the C
-// library's write() and fsync() with versions that fail on request (ENOSPC as
-// from a full file system, EIO from a failing one), so no mounting or
+// library's write(), fsync() and rename() with versions that fail on request
+// (ENOSPC as from a full file system, EIO from a failing one), so no mounting or
 // privileges are needed; it is a program of its own so that no other test
 // runs with the replacements. It also replaces umask(), to see that writing
 // never changes the process's mask (which other threads may be using).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -15,6 +16,7 @@
 
 #include "file_helpers.h"
 #include "kestrova/errors.h"
+#include "kestrova/file_io.h"
 #include "kestrova/tile_file.h"
 #include "kestrova/variable_file.h"
 
@@ -25,9 +27,12 @@ struct Faults {
   long writesBeforeFailure = -1;    // -1: never fail
   std::size_t shortWriteBytes = 0;  // >0: writes pass at most this many bytes
   int writeError = 0;
-  int interruptions = 0;     // EINTR answers before the next real write
-  int fsyncError = 0;        // for files
-  int folderFsyncError = 0;  // for folders
+  int interruptions = 0;           // EINTR answers before the next real write
+  int fsyncError = 0;              // for files
+  int folderFsyncError = 0;        // for folders
+  long renamesBeforeFailure = -1;  // -1: never fail
+  int renameError = 0;
+  int renamesSeen = 0;
   int writesSeen = 0;
   int folderFsyncs = 0;
   int umaskCalls = 0;
@@ -77,6 +82,14 @@ extern "C" int fsync(int fd) {
     return -1;
   }
   return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int rename(const char* from, const char* to) {
+  if (faults.renamesBeforeFailure >= 0 && faults.renamesSeen++ >= faults.renamesBeforeFailure) {
+    errno = faults.renameError;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
 }
 
 extern "C" mode_t umask(mode_t mask) {
@@ -234,6 +247,71 @@ TEST_F(WriteFault, ShortAndInterruptedWritesStillWriteEverything) {
     faults = Faults{};
     EXPECT_EQ(ReadBytes(dir.Path("a.t16")), EncodeTileFile("pieces", tiles));
     EXPECT_EQ(ReadBytes(dir.Path("a.89z")), EncodeVariableFile(kSignatureTI89, "pieces", tiles));
+  }
+}
+
+std::span<const std::uint8_t> BytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Two files written as a group: one that cannot be written or flushed leaves
+// neither new. A rename that fails after the first succeeded (the folder
+// changed meanwhile) leaves the first new and the second as it was, and no
+// temporary.
+TEST_F(WriteFault, AGroupIsWrittenWholeOrNotAtAll) {
+  struct Case {
+    const char* what;
+    Faults faults;
+    std::size_t failing;  // the file the error names
+    bool firstNew;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"disk full on the second",
+       {.writesBeforeFailure = 1, .writeError = ENOSPC},
+       1,
+       false,
+       "No space left on device"},
+      {"disk error at flush", {.fsyncError = EIO}, 0, false, "Input/output error"},
+      {"second rename fails",
+       {.renamesBeforeFailure = 1, .renameError = ENOENT},
+       1,
+       true,
+       "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    for (bool existing : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (existing ? ", replacing" : ", new files"));
+      TempDir dir;
+      const std::vector<FileToWrite> files = {{dir.Path("set.png"), BytesOf("new picture")},
+                                              {dir.Path("set.tsx"), BytesOf("new tileset")}};
+      if (existing) {
+        testing::WriteBytes(files[0].path, BytesOf("old picture"));
+        testing::WriteBytes(files[1].path, BytesOf("old tileset"));
+      }
+      faults = c.faults;
+      try {
+        WriteFilesAtomically(files);
+        ADD_FAILURE() << "written";
+      } catch (const IoError& error) {
+        EXPECT_STREQ(error.what(), c.message);
+        EXPECT_EQ(error.Path(), files[c.failing].path);
+      }
+      faults = Faults{};
+      std::vector<std::string> names;
+      if (existing || c.firstNew) names.push_back("set.png");
+      if (existing) names.push_back("set.tsx");
+      EXPECT_EQ(ListDir(dir.Dir()), names);
+      const auto text = [](std::string_view t) {
+        return std::vector<std::uint8_t>(t.begin(), t.end());
+      };
+      if (existing || c.firstNew) {
+        EXPECT_EQ(ReadBytes(files[0].path), text(c.firstNew ? "new picture" : "old picture"));
+      }
+      if (existing) {
+        EXPECT_EQ(ReadBytes(files[1].path), text("old tileset"));
+      }
+    }
   }
 }
 

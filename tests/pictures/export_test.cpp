@@ -95,9 +95,29 @@ TEST(ExportSheet, ImageMagickSeesTheTilesPixelForPixel) {
   }
 }
 
-// An indexed PNG (colour type 3) whose palette is the four colours in palette
-// order: in the file's own IHDR and PLTE, and as ImageMagick describes it.
-TEST(ExportSheet, IsAFourColourIndexedPng) {
+// Qt reads each sheet as the picture SheetImage makes: the same size,
+// colours pixel for pixel, tile count and scale.
+TEST(ExportSheet, QtReadsThePictureSheetImageMakes) {
+  for (const SheetCase& c : kSheets) {
+    SCOPED_TRACE(std::to_string(c.tiles) + " tiles, " + std::to_string(c.columns) +
+                 " columns, scale " + std::to_string(c.scale));
+    const std::vector<Tile> tiles = PatternTiles(c.tiles, static_cast<unsigned>(c.tiles * 5));
+    const std::vector<std::uint8_t> png = EncodeSheetPng(tiles, c.columns, c.scale);
+    const QImage decoded = QImage::fromData(png.data(), static_cast<int>(png.size()), "png");
+    const QImage made = SheetImage(tiles, c.columns, c.scale);
+    ASSERT_EQ(decoded.size(), QSize(c.width, c.height));
+    EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32),
+              made.convertToFormat(QImage::Format_RGB32));
+    for (const char* key : {kSheetTilesKey, kSheetScaleKey}) {
+      EXPECT_EQ(decoded.text(QLatin1String(key)), made.text(QLatin1String(key))) << key;
+    }
+  }
+}
+
+// An indexed PNG (colour type 3) of 2 bits a pixel whose palette is the four
+// colours in palette order, with the tile count and scale as text: in the
+// file's own chunks, and as ImageMagick describes it.
+TEST(ExportSheet, IsATwoBitFourColourIndexedPng) {
   ASSERT_PROGRAM(IMAGEMAGICK_IDENTIFY, "imagemagick");
   TempDir dir;
   std::vector<Tile> tiles = PatternTiles(10);
@@ -112,16 +132,26 @@ TEST(ExportSheet, IsAFourColourIndexedPng) {
   ASSERT_EQ(chunks.front().data.size(), 13u);
   EXPECT_EQ(BigEndian32(chunks.front().data, 0), 64u);  // width
   EXPECT_EQ(BigEndian32(chunks.front().data, 4), 48u);  // height
+  EXPECT_EQ(chunks.front().data[8], 2) << "bit depth";
   EXPECT_EQ(chunks.front().data[9], 3) << "colour type";
   // The colour type is byte 25 of the file: after the signature, the chunk's
   // length and type, width, height and bit depth.
   EXPECT_EQ(png[25], 3);
   std::vector<std::uint8_t> palette;
+  std::vector<std::string> texts;
   bool transparency = false;
   for (const Chunk& chunk : chunks) {
     if (chunk.type == "PLTE") palette = chunk.data;
     if (chunk.type == "tRNS") transparency = true;
+    if (chunk.type == "tEXt") texts.emplace_back(chunk.data.begin(), chunk.data.end());
   }
+  EXPECT_EQ(texts, (std::vector<std::string>{std::string("Kestrova Tiles\0"
+                                                         "10",
+                                                         17),
+                                             std::string("Kestrova Scale\0"
+                                                         "1",
+                                                         16)}));
+  EXPECT_EQ(chunks.back().type, "IEND");
   EXPECT_EQ(palette,
             (std::vector<std::uint8_t>{255, 255, 255, 192, 192, 192, 128, 128, 128, 0, 0, 0}));
   EXPECT_FALSE(transparency);
@@ -130,6 +160,7 @@ TEST(ExportSheet, IsAFourColourIndexedPng) {
   const testing::ProgramRun run = RunProgram(args);
   ASSERT_EQ(run.exitCode, 0) << testing::Joined(args) << "\n" << run.err;
   EXPECT_NE(run.out.find("png:IHDR.color_type: 3 (Indexed)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("png:IHDR.bit_depth: 2"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("png:PLTE.number_colors: 4"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Colors: 4\n"), std::string::npos) << run.out;
 }

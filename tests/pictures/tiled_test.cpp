@@ -2,6 +2,7 @@
 // each tileset and writes it out again as JSON, and tmxrasterizer draws a map
 // made of its tiles.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,11 +43,12 @@ QJsonObject ReadJson(const std::string& path) {
   return document.object();
 }
 
-// Tiled reads back the name (escaped in the file), the tile size, the count
-// of cells in the picture, the columns and the picture beside the .tsx; the
-// picture is the sheet at scale 1. Tiled counts the cells of a picture it
-// could load, and none of one it could not, so the count shows the picture
-// was found.
+// Tiled reads back the name (escaped in the file), the tile size, the columns
+// and the picture beside the .tsx; the picture is the sheet at scale 1, a set
+// smaller than a row in a row of just its tiles. The file's tilecount is the
+// number of tiles; Tiled itself counts the cells of the picture it could
+// load (and none of one it could not), so its count shows the picture was
+// found.
 TEST(TiledTileset, TiledReadsItBack) {
   ASSERT_PROGRAM(TILED_PROGRAM, "tiled");
   struct Case {
@@ -54,14 +57,14 @@ TEST(TiledTileset, TiledReadsItBack) {
     std::string name;
     std::size_t tiles;
     int columns;
-    int cells, width, height;
+    int sheetColumns, cells, width, height;
   };
   const Case cases[] = {
-      {"set.tsx", "set.png", "tiles", 7, 3, 9, 48, 48},
-      {"my tiles & more #1.tsx", "my tiles & more #1.png", "a & b <c> \"d\" 'e' > f", 4, 4, 4, 64,
-       16},
-      {"grüße", "grüße.png", "Grüße ✓\ttab\nline\r", 1, 1, 1, 16, 16},
-      {"wide.tsx", "wide.png", "", 3, 8, 8, 128, 16},
+      {"set.tsx", "set.png", "tiles", 7, 3, 3, 9, 48, 48},
+      {"my tiles & more #1.tsx", "my tiles & more #1.png", "a & b <c> \"d\" 'e' > f", 4, 4, 4, 4,
+       64, 16},
+      {"grüße", "grüße.png", "Grüße ✓\ttab\nline\r", 1, 1, 1, 1, 16, 16},
+      {"wide.tsx", "wide.png", "", 3, 16, 3, 3, 48, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -70,7 +73,11 @@ TEST(TiledTileset, TiledReadsItBack) {
     const std::string tsx = dir.Path(c.file);
     WriteTiledTileset(tsx, c.name, tiles, c.columns);
     EXPECT_EQ(TiledSheetPath(tsx), dir.Path(c.png));
-    EXPECT_EQ(testing::ReadBytes(dir.Path(c.png)), EncodeSheetPng(tiles, c.columns, 1));
+    EXPECT_EQ(testing::ReadBytes(dir.Path(c.png)), EncodeSheetPng(tiles, c.sheetColumns, 1));
+    const std::vector<std::uint8_t> xml = testing::ReadBytes(tsx);
+    EXPECT_NE(
+        std::string(xml.begin(), xml.end()).find(" tilecount=\"" + std::to_string(c.tiles) + "\" "),
+        std::string::npos);
 
     const std::string json = dir.Path("out.json");
     RunTiled({TILED_PROGRAM, "--export-tileset", "json", tsx, json}, dir);
@@ -79,7 +86,7 @@ TEST(TiledTileset, TiledReadsItBack) {
     EXPECT_EQ(tileset.value("tilewidth").toInt(), 16);
     EXPECT_EQ(tileset.value("tileheight").toInt(), 16);
     EXPECT_EQ(tileset.value("tilecount").toInt(), c.cells);
-    EXPECT_EQ(tileset.value("columns").toInt(), c.columns);
+    EXPECT_EQ(tileset.value("columns").toInt(), c.sheetColumns);
     EXPECT_EQ(tileset.value("image").toString().toStdString(), c.png);
     EXPECT_EQ(tileset.value("imagewidth").toInt(), c.width);
     EXPECT_EQ(tileset.value("imageheight").toInt(), c.height);
@@ -138,10 +145,11 @@ TEST(TiledTileset, TmxRasterizerDrawsAMapOfItsTiles) {
   }
 }
 
-// What XML cannot hold is refused, and so is a tile count Tiled would read
-// otherwise.
+// What XML cannot hold is refused, and so is a tile count the picture does
+// not fit: more tiles than cells, or a last row with none.
 TEST(TiledTileset, EncoderRefusesWhatTiledWouldReadOtherwise) {
   EXPECT_NO_THROW(EncodeTiledTileset("ok", 6, 3, "ok.png", 48, 32));
+  EXPECT_NO_THROW(EncodeTiledTileset("ok", 4, 3, "ok.png", 48, 32));
   for (const char* name : {"\xff", "a\xc0\xaf", "\xed\xa0\x80", "\xe2\x9c", "\x01", "bell\a",
                            "\xef\xbf\xbe", "\xf4\x90\x80\x80"}) {
     EXPECT_THROW(EncodeTiledTileset(name, 6, 3, "ok.png", 48, 32), std::invalid_argument)
@@ -153,8 +161,9 @@ TEST(TiledTileset, EncoderRefusesWhatTiledWouldReadOtherwise) {
     std::size_t tiles;
     int columns, width, height;
   };
-  for (const Size& s : {Size{5, 3, 48, 32}, Size{6, 3, 32, 32}, Size{6, 3, 48, 40},
-                        Size{6, 0, 48, 32}, Size{0, 3, 0, 0}, Size{6, 3, 48, 0}}) {
+  for (const Size& s :
+       {Size{3, 3, 48, 32}, Size{7, 3, 48, 32}, Size{6, 3, 32, 32}, Size{6, 3, 48, 40},
+        Size{6, 0, 48, 32}, Size{0, 3, 0, 0}, Size{6, 3, 48, 0}}) {
     EXPECT_THROW(EncodeTiledTileset("ok", s.tiles, s.columns, "ok.png", s.width, s.height),
                  std::invalid_argument)
         << s.tiles << " tiles, " << s.columns << " columns, " << s.width << " x " << s.height;
@@ -173,15 +182,69 @@ TEST(TiledTileset, WritesNothingWhenRefused) {
   EXPECT_THROW(WriteTiledTileset(dir.Path("set.tsx"), "tiles", PatternTiles(1025), 1),
                std::invalid_argument);
   EXPECT_TRUE(testing::ListDir(dir.Dir()).empty());
+}
 
-  ASSERT_EQ(::mkdir(dir.Path("set.png").c_str(), 0755), 0);
-  try {
-    WriteTiledTileset(dir.Path("set.tsx"), "tiles", tiles, 2);
-    ADD_FAILURE() << "written";
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.Path(), dir.Path("set.png"));
+// The picture and the tileset are written both or neither: when either
+// cannot be written, neither is, and a picture already there stays as it was.
+TEST(TiledTileset, WritesBothFilesOrNeither) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> prepare;
+    const char* failing;  // the file the error names
+    const char* message;
+  };
+  const auto old = [](const TempDir& d, const char* name) {
+    testing::WriteBytes(d.Path(name), std::vector<std::uint8_t>{'o', 'l', 'd'});
+  };
+  const Case cases[] = {
+      {"a folder named like the picture",
+       [](const TempDir& d) { ::mkdir(d.Path("set.png").c_str(), 0755); }, "set.png",
+       "Is a directory"},
+      {"a folder named like the tileset",
+       [](const TempDir& d) { ::mkdir(d.Path("set.tsx").c_str(), 0755); }, "set.tsx",
+       "Is a directory"},
+      {"a read-only tileset",
+       [&](const TempDir& d) {
+         old(d, "set.tsx");
+         ::chmod(d.Path("set.tsx").c_str(), 0444);
+       },
+       "set.tsx", "The file is read-only"},
+      {"a read-only tileset and a picture",
+       [&](const TempDir& d) {
+         old(d, "set.png");
+         old(d, "set.tsx");
+         ::chmod(d.Path("set.tsx").c_str(), 0444);
+       },
+       "set.tsx", "The file is read-only"},
+      {"a tileset that is a link to its picture",
+       [&](const TempDir& d) {
+         old(d, "set.png");
+         ::symlink("set.png", d.Path("set.tsx").c_str());
+       },
+       "set.tsx", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.prepare(dir);
+    const std::vector<std::string> before = testing::ListDir(dir.Dir());
+    try {
+      WriteTiledTileset(dir.Path("set.tsx"), "tiles", PatternTiles(4), 2);
+      ADD_FAILURE() << "written";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.Path(), dir.Path(c.failing));
+      EXPECT_EQ(std::string(error.what()),
+                c.message ? c.message : "It is the same file as \"" + dir.Path("set.png") + "\"");
+    }
+    EXPECT_EQ(testing::ListDir(dir.Dir()), before);
+    for (const std::string& name : before) {
+      struct stat st {};
+      if (::stat(dir.Path(name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        EXPECT_EQ(testing::ReadBytes(dir.Path(name)), (std::vector<std::uint8_t>{'o', 'l', 'd'}))
+            << name;
+      }
+    }
   }
-  EXPECT_EQ(testing::ListDir(dir.Dir()), std::vector<std::string>{"set.png"});
 }
 
 }  // namespace

@@ -295,5 +295,36 @@ TEST_F(TransferTest, ExportWritesEachKindAndLeavesTheDocumentAlone) {
   EXPECT_FALSE(QFile::exists(Path("kw.h")));
 }
 
+// A tileset's picture sheet replaces a file of its name (the artist's own
+// drawing, say) only when the user says so: the question names that file, No
+// abandons the export and leaves everything as it was, Yes writes both. No
+// question comes when there is nothing to replace.
+TEST_F(TransferTest, TilesetAsksBeforeItsSheetReplacesAFile) {
+  const std::vector<Tile> tiles = SampleTiles(3);
+  WriteTileFile(QFile::encodeName(Path("doc.t16")).toStdString(), "sprites", tiles);
+  Open(Path("doc.t16"));
+  ASSERT_TRUE(PictureOf(SampleTiles(2)).save(Path("art.png")));
+  const Bytes art = ReadBytes(Path("art.png"));
+
+  std::shared_ptr<test::SeenBox> box;
+  Export("art.tsx", 1, 16, 1, 0, [&] { box = answers.AnswerBox(QMessageBox::No); });
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(box->icon, QMessageBox::Question);
+  EXPECT_EQ(box->buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(box->text, "The tileset's picture sheet is written beside it as \"" + Path("art.png") +
+                           "\", which already exists. Do you want to replace it?");
+  EXPECT_EQ(ReadBytes(Path("art.png")), art);
+  EXPECT_FALSE(QFile::exists(Path("art.tsx")));
+
+  Export("art.tsx", 1, 16, 1, 0, [&] { answers.AnswerBox(QMessageBox::Yes); });
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(ReadBytes(Path("art.png")), EncodeSheetPng(tiles, 3, 1));
+  EXPECT_TRUE(QFile::exists(Path("art.tsx")));
+
+  Export("new.tsx", 1);
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(ReadBytes(Path("new.png")), EncodeSheetPng(tiles, 3, 1));
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -22,6 +22,33 @@ namespace kestrova {
 // keeps its permission bits; a new one gets 0666 less the process's umask.
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// One file of a group that WriteFilesAtomically writes.
+struct FileToWrite {
+  std::string path;
+  std::span<const std::uint8_t> bytes;
+};
+
+// Writes several files together, each as WriteFileAtomically writes one, so
+// that a failure leaves either all of them or none of them new: every target
+// is checked first (as WriteFileAtomically checks its own), then every
+// temporary is written and flushed, and only then are the temporaries renamed
+// over their targets, in the order given, and the folders flushed. A failure
+// before the renames leaves every target as it was and no temporary. Two
+// paths that lead to the same file (the same name in the same folder, after
+// following links) are refused with a FileError naming the later one.
+//
+// A rename that fails after an earlier one succeeded (which only a change to
+// the folder made meanwhile by someone else can cause) leaves the files before
+// it new and the rest as they were, and removes the remaining temporaries:
+// list a file that others refer to before them (a picture before the tileset
+// that names it), so that a file never names one that is not there.
+void WriteFilesAtomically(std::span<const FileToWrite> files);
+
+// True when both paths lead (through any links) to one existing file: the
+// same device and inode, however each path is spelled. False when either is
+// missing or cannot be looked at.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 // An open regular file for reading that closes itself. A folder is refused
 // with IoError EISDIR, anything else that is not a regular file (a FIFO, a
 // device, a socket) with NotRegularFile, without waiting on it.

@@ -122,36 +122,44 @@ std::vector<Tile> PastedTiles(const ClipboardContent& content);
 // The tiles in a grid of `columns` columns and as many rows as they need, each
 // tile pixel a square of scale x scale, in the palette's exact colours; cells
 // after the last tile are white. An indexed picture (Format_Indexed8) with the
-// four palette colours as its colour table, in palette order. Throws
-// TooManyTiles for more than kMaxPictureTiles tiles, and std::invalid_argument
-// for no tiles, columns < 1, a scale outside 1..kMaxSheetScale or a sheet
-// larger than kMaxPictureSide on a side; so a sheet at scale 1 is always one
-// ImportPicture takes.
+// four palette colours as its colour table, in palette order, and the tile
+// count and scale as its texts. Throws TooManyTiles for more than
+// kMaxPictureTiles tiles, and std::invalid_argument for no tiles, columns < 1,
+// a scale outside 1..kMaxSheetScale or a sheet larger than kMaxPictureSide on
+// a side; so a sheet at scale 1 is always one ImportPicture takes.
 QImage SheetImage(std::span<const Tile> tiles, int columns, int scale);
-// The sheet as an indexed PNG (colour type 3) with a four-colour palette.
-// Refuses what SheetImage refuses.
+// The zlib level a sheet's PNG is compressed at.
+inline constexpr int kSheetPngCompression = 6;
+// SheetImage's picture as a PNG: indexed (colour type 3), 2 bits a pixel,
+// the four palette colours in palette order and the tile count and scale in
+// two text chunks (kSheetTilesKey, kSheetScaleKey); made straight from the
+// tiles, a row of cells at a time, without the picture. Refuses what
+// SheetImage refuses.
 std::vector<std::uint8_t> EncodeSheetPng(std::span<const Tile> tiles, int columns, int scale);
 // Writes EncodeSheetPng's bytes with WriteFileAtomically.
 void WriteSheet(const std::string& path, std::span<const Tile> tiles, int columns, int scale);
 
-// An external Tiled tileset (.tsx) of 16 x 16 tiles cut from one picture,
-// imageFile (a path relative to the .tsx), imageWidth x imageHeight pixels in
-// `columns` columns of tiles. tileCount is the number of cells in the picture,
-// columns times its rows, including white cells after the last tile: Tiled
-// counts the cells of the picture whatever the tileset says. Throws
-// std::invalid_argument when the counts do not fit the picture, or when the
-// name or the picture's path cannot be written in XML (not UTF-8, or a control
-// character other than tab, line feed and carriage return); otherwise both are
-// escaped.
+// An external Tiled tileset (.tsx) of tileCount tiles of 16 x 16 cut from one
+// picture, imageFile (a path relative to the .tsx), imageWidth x imageHeight
+// pixels in `columns` columns of tiles. The tiles fill every row of the
+// picture but the last, and at least one cell of that; its other cells are no
+// tiles of the set (Tiled itself still shows them, as it cuts every cell of a
+// picture). Throws std::invalid_argument when the counts do not fit the
+// picture so, or when the name or the picture's path cannot be written in XML
+// (not UTF-8, or a control character other than tab, line feed and carriage
+// return); otherwise both are escaped.
 std::string EncodeTiledTileset(std::string_view name, std::size_t tileCount, int columns,
                                std::string_view imageFile, int imageWidth, int imageHeight);
 // Writes the sheet at scale 1 beside tsxPath under the same name with the
-// extension .png (a name without an extension gets .png added), then the .tsx
-// that uses it, with a tilecount of the sheet's cells (the tiles rounded up to
-// whole rows); both atomically, the picture first, so that the tileset never
+// extension .png (a name without an extension gets .png added; an existing
+// picture there is replaced), then the .tsx that uses it, whose tilecount is
+// the number of tiles. A set smaller than `columns` tiles gets a sheet of one
+// row of just its tiles. Both files are written as a group
+// (WriteFilesAtomically), the picture first: every refusal comes before
+// either is written, a failure leaves neither new, and the tileset never
 // names a picture that is not there. Refuses what SheetImage and
-// EncodeTiledTileset refuse, and a tsxPath that ends in .png (the tileset
-// would replace its own picture), before anything is written.
+// EncodeTiledTileset refuse, and a tsxPath that ends in .png or leads to the
+// same file as the picture (the tileset would replace its own picture).
 void WriteTiledTileset(const std::string& tsxPath, std::string_view name,
                        std::span<const Tile> tiles, int columns);
 
