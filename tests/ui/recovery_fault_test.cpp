@@ -102,6 +102,13 @@ class RecoveryFaultTest : public testing::Test {
         .arg(Quoted(path), why);
   }
 
+  // A file where the recovery folder should be.
+  void BlockFolder() {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder_).absolutePath()));
+    QFile blocker(folder_);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+
   QString folder_;
   test::ModalAnswers answers;
   std::unique_ptr<TMainForm> form;
@@ -110,11 +117,7 @@ class RecoveryFaultTest : public testing::Test {
 // Said once while the copies keep failing; after one is written, the next
 // failure is said again.
 TEST_F(RecoveryFaultTest, FailuresAreSaidOnceEachRunAndTriedAgain) {
-  // A file where the folder should be.
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(folder_).absolutePath()));
-  QFile blocker(folder_);
-  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  blocker.close();
+  BlockFolder();
   Paint(0);
   const auto first = ExpectWarning();
   WriteCopy();
@@ -153,6 +156,24 @@ TEST_F(RecoveryFaultTest, FailuresAreSaidOnceEachRunAndTriedAgain) {
   Paint(7);
   WriteCopy();
   EXPECT_EQ(ReadRecoveryFile(Local(copy)).tiles, form->Document().Tiles());
+}
+
+// A failure while a dialog is open is said once the dialog is answered.
+TEST_F(RecoveryFaultTest, TheMessageWaitsForAnOpenDialog) {
+  BlockFolder();
+  Paint(0);
+  std::shared_ptr<test::SeenBox> warning;
+  answers.Dialog([&](QFileDialog* dialog) {
+    WriteCopy();
+    QTest::qWait(300);
+    EXPECT_FALSE(warning->shown);
+    dialog->reject();
+  });
+  warning = ExpectWarning();
+  form->SaveAsMenu->trigger();
+  ASSERT_TRUE(WaitFor([&] { return warning->shown; }));
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(warning->text, Warning(folder_, "Not a directory"));
 }
 
 // Restored work whose new copy cannot be written keeps the copy it came

@@ -198,6 +198,7 @@ TEST_F(RecoveryWindowTest, TheCopyGoesWhenTheWorkIsSavedReplacedOrClosed) {
   QTemporaryDir dir;
   const QString good = dir.filePath("good.t16");
   WriteTileFile(Local(good), "good", std::vector<Tile>(2));
+  QString copy;
   struct Case {
     const char* name;
     std::function<void()> act;
@@ -225,6 +226,8 @@ TEST_F(RecoveryWindowTest, TheCopyGoesWhenTheWorkIsSavedReplacedOrClosed) {
        [&] {
          answers.AnswerBox(QMessageBox::No);
          EXPECT_TRUE(form->close());
+         // Closing waits for the write in flight, then removes the copy.
+         EXPECT_FALSE(QFile::exists(copy));
        }},
   };
   int x = 0;
@@ -233,7 +236,7 @@ TEST_F(RecoveryWindowTest, TheCopyGoesWhenTheWorkIsSavedReplacedOrClosed) {
     Paint(x++);
     form->Recovery()->WriteNow();
     ASSERT_TRUE(CopyIsThere());
-    const QString copy = Copy();
+    copy = Copy();
     // Asked for, and maybe still being written, as the command runs.
     Paint(x++);
     form->Recovery()->WriteNow();
