@@ -51,6 +51,7 @@ RecoveryController::~RecoveryController() {
 }
 
 void RecoveryController::Changed() {
+  if (closed_) return;
   if (!window_.unsaved()) {
     timer_->stop();
     Discard();
@@ -62,6 +63,8 @@ void RecoveryController::Changed() {
 }
 
 void RecoveryController::Close() {
+  // Nothing more is written or said, not even for a result still on its way.
+  closed_ = true;
   timer_->stop();
   warningTimer_->stop();
   warning_.clear();
@@ -75,6 +78,7 @@ void RecoveryController::WriteNow() {
 }
 
 void RecoveryController::Tick() {
+  if (closed_) return;
   // A stroke in progress is no completed change; it ends soon.
   if (window_.busy()) {
     timer_->start(kRecoveryDelay);
@@ -182,6 +186,7 @@ RecoveryController::Result RecoveryController::Do(Job& job) {
 // Results, on the GUI thread
 
 void RecoveryController::Finished(const Result& result) {
+  if (closed_) return;
   if (result.ok) {
     warned_ = false;
     warning_.clear();

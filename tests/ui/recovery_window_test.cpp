@@ -226,8 +226,10 @@ TEST_F(RecoveryWindowTest, TheCopyGoesWhenTheWorkIsSavedReplacedOrClosed) {
        [&] {
          answers.AnswerBox(QMessageBox::No);
          EXPECT_TRUE(form->close());
-         // Closing waits for the write in flight, then removes the copy.
+         // Closing waits for the write in flight, then removes the copy;
+         // none is written after, whatever result or timer comes late.
          EXPECT_FALSE(QFile::exists(copy));
+         form->Recovery()->WriteNow();
        }},
   };
   int x = 0;

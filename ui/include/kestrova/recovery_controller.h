@@ -63,7 +63,7 @@ class RecoveryController : public QObject {
   // when nothing is unsaved any more.
   void Changed();
   // The window closes: the write in flight ends, then no copy of this editor
-  // stays, nor an orphan whose work it restored.
+  // stays, nor an orphan whose work it restored, and none is written after.
   void Close();
 
   // Offers, one after the other, the copies that editors which ended without
@@ -111,6 +111,7 @@ class RecoveryController : public QObject {
   QWidget* parent_;
   QTimer* timer_;
   QTimer* warningTimer_;
+  bool closed_ = false;        // the window closed: nothing more is written
   bool copyMayExist_ = false;  // a write or an orphan to delete was asked for
   bool warned_ = false;        // the failures since the last success were told
   QString warning_;            // a failure still to be told
