@@ -31,7 +31,7 @@
 #include "kestrova/errors.h"
 #include "kestrova/pictures.h"
 #include "kestrova/preview_window.h"
-#include "kestrova/recovery_store.h"
+#include "kestrova/recovery_controller.h"
 #include "kestrova/render.h"
 #include "kestrova/tile_clipboard.h"
 #include "kestrova/tile_file.h"
@@ -117,7 +117,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
 TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
-  if (RecoveryTimer) RecoveryTimer->stop();
+  // Its write in flight ends first; nothing of it reaches the window after.
+  delete recovery_;
+  recovery_ = nullptr;
   // The list and its model hear of the document, which goes before the
   // window's children do: take them down while it is still there.
   documentListener_.reset();
@@ -755,8 +757,9 @@ bool TMainForm::MaybeSave() {
       // Only work that was really saved may be let go.
       return SaveMenuClick();
     case QMessageBox::No:
-      // The work is let go on purpose: so is its recovery copy.
-      DiscardRecoveryCopy();
+      // The work is let go, but it is still in the window until a command
+      // really replaces it (or the window closes), and so is its recovery
+      // copy: the Open dialog may yet be cancelled.
       return true;
     default:
       return false;
@@ -809,7 +812,7 @@ bool TMainForm::OpenFile(const QString& path) {
   VarNameEdit->setText(
       QString::fromLatin1(contents.name.data(), static_cast<qsizetype>(contents.name.size())));
   savedName_ = VariableName();
-  documentPath_ = path;
+  documentPath_ = QFileInfo(path).absoluteFilePath();
   documentFormat_ = contents.format;
   recent_.Add(path);
   UpdateTitle();
@@ -871,7 +874,7 @@ bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
     ShowError(QStringLiteral("Could not save %1: %2.").arg(Quoted(path), Described(error)));
     return false;
   }
-  documentPath_ = path;
+  documentPath_ = QFileInfo(path).absoluteFilePath();
   documentFormat_ = format;
   savedName_ = name;
   history_.MarkSaved();
@@ -959,7 +962,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   Run([&] { mayClose = MaybeSave(); });
   if (mayClose) {
     // A normal end leaves no recovery copy behind.
-    DiscardRecoveryCopy();
+    if (recovery_) recovery_->Close();
     event->accept();
   } else {
     event->ignore();

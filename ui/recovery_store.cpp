@@ -78,13 +78,23 @@ RecoveryStore::~RecoveryStore() {
 
 bool RecoveryStore::Open() {
   if (lock_) return true;
-  if (folder_.isEmpty()) return false;
+  openError_.clear();
+  if (folder_.isEmpty()) {
+    openError_ = "There is no data folder";
+    return false;
+  }
   if (!QFileInfo(folder_).isDir()) {
     // Only the user may look into a new folder: the copies hold their work.
     const QString parent = QFileInfo(folder_).absolutePath();
     QDir().mkpath(parent);
-    QDir().mkdir(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!QFileInfo(folder_).isDir()) return false;
+    if (::mkdir(QFile::encodeName(folder_).constData(), 0700) != 0 && errno != EEXIST) {
+      openError_ = std::strerror(errno);
+      return false;
+    }
+    if (!QFileInfo(folder_).isDir()) {
+      openError_ = std::strerror(ENOTDIR);
+      return false;
+    }
   }
   const QDir dir(folder_);
   const qint64 pid = QCoreApplication::applicationPid();
@@ -93,8 +103,13 @@ bool RecoveryStore::Open() {
         QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     const QString copyPath = dir.filePath(base + kCopySuffix);
     auto lock = MakeLock(dir.filePath(base + kLockSuffix));
+    errno = 0;
     if (!lock->tryLock(0)) {
-      if (lock->error() != QLockFile::LockFailedError) return false;
+      if (lock->error() != QLockFile::LockFailedError) {
+        const int code = lock->error() == QLockFile::PermissionError ? EACCES : errno;
+        openError_ = code != 0 ? std::strerror(code) : "The lock file cannot be written";
+        return false;
+      }
       continue;
     }
     // A name taken before by an editor that is gone keeps its copy.
@@ -106,11 +121,12 @@ bool RecoveryStore::Open() {
     lock_ = std::move(lock);
     return true;
   }
+  openError_ = "No free name for a copy was found";
   return false;
 }
 
 void RecoveryStore::Save(const RecoveryContents& contents) {
-  if (!Open()) throw FileError(Local(folder_), "The recovery folder cannot be used");
+  if (!Open()) throw FileError(Local(folder_), openError_);
   WriteRecoveryFile(Local(copyPath_), contents);
 }
 

@@ -75,7 +75,7 @@
 #include "kestrova/file_format.h"
 #include "kestrova/main_form.h"
 #include "kestrova/preview_window.h"
-#include "kestrova/recovery_store.h"
+#include "kestrova/recovery_controller.h"
 #include "kestrova/render.h"
 #include "kestrova/tile_clipboard.h"
 #include "kestrova/transfer_dialogs.h"
@@ -679,7 +679,6 @@ class Soak {
   void StopEditor() {
     resetListener_.reset();
     QObject::disconnect(form_.get(), nullptr, nullptr, nullptr);
-    form_->RecoveryTimer->stop();
     form_.reset();
   }
 
@@ -1123,34 +1122,51 @@ class Soak {
   }
 
   // The editor dies without closing, once its recovery copy is written (as it
-  // is within two seconds of a change). The next editor offers the copy and
-  // the question is answered at random: Yes brings the work back exactly,
-  // unsaved, with its file; No leaves the new editor's blank document.
+  // is within two seconds of a change). The next editor offers the copies
+  // left and the questions are answered at random: Restore brings one lost
+  // work back exactly, unsaved, with its file; Discard deletes its copy;
+  // Later keeps it, to be offered again after the next crash.
   void Crash() {
-    const bool unsaved = form_->IsModified();
-    form_->RecoveryTimer->start(0);
-    Settle();
-    const Snapshot lost = Now();
-    const QString lostPath = form_->DocumentPath();
+    form_->Recovery()->WriteNow();
+    form_->Recovery()->Flush();
+    if (form_->IsModified()) {
+      lost_.push_back({Now(), form_->DocumentPath(), form_->Recovery()->CopyPath()});
+    }
     StopEditor();
     StartEditor();
+    for (const Lost& lost : lost_) {
+      if (!QFileInfo::exists(lost.copy)) {
+        Break("recovery: a copy stays until it is restored or discarded",
+              lost.copy.toStdString() + " is gone");
+      }
+    }
     const Snapshot fresh = Now();
     form_->Run([this] { form_->OfferRecovery(); });
     Settle();
+    // A restored copy goes once the new editor's own copy is written.
+    form_->Recovery()->Flush();
     // Restoring replaces the document as Open does, but it is no opened file.
     resetSeen_ = false;
+    // The copies that are gone were restored or discarded; the others were
+    // kept for later.
+    const auto gone = std::stable_partition(
+        lost_.begin(), lost_.end(), [](const Lost& lost) { return QFileInfo::exists(lost.copy); });
+    const std::vector<Lost> answered(gone, lost_.end());
+    lost_.erase(gone, lost_.end());
     if (Now() == fresh && form_->DocumentPath().isEmpty()) {
-      if (unsaved) Note("the work was not restored");
+      if (!answered.empty()) Note("the work was not restored");
       return;
     }
-    if (!unsaved) Break("recovery", "work was offered though none was unsaved");
-    if (!(Now() == lost)) {
-      Break("recovery: restored work is the work lost", Difference(lost, Now()));
+    if (answered.empty()) Break("recovery", "work was offered though none was unsaved");
+    const auto restored = std::find_if(answered.begin(), answered.end(),
+                                       [&](const Lost& lost) { return lost.work == Now(); });
+    if (restored == answered.end()) {
+      Break("recovery: restored work is the work lost", Difference(answered.back().work, Now()));
     }
-    if (form_->DocumentPath() != lostPath || !form_->IsModified()) {
+    if (form_->DocumentPath() != restored->path || !form_->IsModified()) {
       Break("recovery: restored work is unsaved and has its file",
             "path \"" + form_->DocumentPath().toStdString() + "\", was \"" +
-                lostPath.toStdString() + '"');
+                restored->path.toStdString() + '"');
     }
     Note("the work was restored");
   }
@@ -1262,8 +1278,9 @@ class Soak {
             "the document is marked saved but differs from what was last saved or opened: " +
                 Difference(saved_, now));
     }
-    if (!form_->IsModified() && form_->Recovery() &&
-        QFileInfo::exists(form_->Recovery()->CopyPath())) {
+    // Removing the copy is the recovery thread's; it is done in order.
+    form_->Recovery()->Flush();
+    if (!form_->IsModified() && QFileInfo::exists(form_->Recovery()->CopyPath())) {
       Break("3: no recovery copy is kept without unsaved work",
             "the copy " + form_->Recovery()->CopyPath().toStdString() + " is still there");
     }
@@ -1409,6 +1426,15 @@ class Soak {
   Snapshot beforeCommand_;
   std::vector<QString> saveTargets_, exportTargets_;
   bool resetSeen_ = false;
+
+  // Unsaved work of editors that crashed, whose copies are still there: not
+  // restored or discarded yet.
+  struct Lost {
+    Snapshot work;
+    QString path;  // the document's file
+    QString copy;  // the recovery copy
+  };
+  std::vector<Lost> lost_;
 };
 
 #if KESTROVA_SOAK_SANITIZER

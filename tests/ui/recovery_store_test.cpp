@@ -323,19 +323,22 @@ TEST_F(RecoveryStoreTest, DamagedCopiesAreMovedAsideAndReported) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// Nothing is written where the folder cannot be made or written.
+// Nothing is written where the folder cannot be made or written, and Save
+// says why.
 TEST_F(RecoveryStoreTest, AnUnusableFolderIsLeftAlone) {
   const std::vector<std::uint8_t> blocker = {'k', 'e', 'e', 'p'};
   WriteBytes(dir_.Path("blocker"), blocker);
-  std::vector<QString> folders = {QString::fromStdString(dir_.Path("blocker")),
-                                  QString::fromStdString(dir_.Path("blocker/recovery"))};
+  std::vector<std::pair<QString, std::string>> folders = {
+      {QString::fromStdString(dir_.Path("blocker")), "Not a directory"},
+      {QString::fromStdString(dir_.Path("blocker/recovery")), "Not a directory"}};
   // Permissions bind everyone but root.
   if (::geteuid() != 0) {
     ASSERT_EQ(::mkdir(dir_.Path("readonly").c_str(), 0555), 0);
-    folders.push_back(QString::fromStdString(dir_.Path("readonly")));
-    folders.push_back(QString::fromStdString(dir_.Path("readonly/recovery")));
+    folders.emplace_back(QString::fromStdString(dir_.Path("readonly")), "Permission denied");
+    folders.emplace_back(QString::fromStdString(dir_.Path("readonly/recovery")),
+                         "Permission denied");
   }
-  for (const QString& folder : folders) {
+  for (const auto& [folder, why] : folders) {
     SCOPED_TRACE(folder.toStdString());
     RecoveryStore store(folder);
     EXPECT_FALSE(store.Open());
@@ -346,6 +349,7 @@ TEST_F(RecoveryStoreTest, AnUnusableFolderIsLeftAlone) {
       ADD_FAILURE() << "saved";
     } catch (const FileError& error) {
       EXPECT_EQ(error.Path(), Local(folder));
+      EXPECT_EQ(error.what(), why);
     }
     EXPECT_TRUE(store.FindOrphans().empty());
     EXPECT_TRUE(store.Discard());

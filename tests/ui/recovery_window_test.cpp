@@ -1,17 +1,25 @@
-// Crash recovery in the real window: the copy follows the unsaved work, goes
-// when the work is saved or let go, and an editor that ended without closing
-// has its work offered at the next start.
+// Crash recovery in the real window: the copy follows the unsaved work and
+// stays while the work is in the window, goes when the work is saved,
+// replaced or closed, and an editor that ended without closing has its work
+// offered at the next start, to restore, discard or keep for later.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 #include <vector>
 
 #include "kestrova/main_form.h"
+#include "kestrova/recovery_controller.h"
 #include "kestrova/recovery_file.h"
 #include "kestrova/recovery_store.h"
+#include "kestrova/tile_file.h"
 #include "ui_test_support.h"
 
 namespace kestrova {
@@ -19,15 +27,25 @@ namespace {
 
 using test::WaitFor;
 
+std::string Local(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+// What the restore question showed, and the button that answered it.
+struct Question {
+  bool shown = false;
+  QString text;
+  QString informative;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+};
+
 class RecoveryWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     // No copies left by earlier tests.
     QDir(RecoveryStore().Folder()).removeRecursively();
-    form = std::make_unique<TMainForm>();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    ASSERT_NE(form->Recovery(), nullptr);
+    Start();
   }
   void TearDown() override {
     if (form && form->isVisible() && form->IsModified()) {
@@ -37,8 +55,26 @@ class RecoveryWindowTest : public testing::Test {
     form.reset();
     answers.ExpectAllAnswered();
   }
+  void Start() {
+    form = std::make_unique<TMainForm>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_NE(form->Recovery(), nullptr);
+  }
+  // The editor ends without closing, as in a crash: its copy stays.
+  void Crash() {
+    form->Recovery()->WriteNow();
+    form.reset();
+  }
   QString Copy() const { return form->Recovery()->CopyPath(); }
-  bool CopyIsThere() const { return QFile::exists(Copy()); }
+  bool CopyIsThere() const {
+    form->Recovery()->Flush();
+    return QFile::exists(Copy());
+  }
+  RecoveryContents ReadCopy() const {
+    form->Recovery()->Flush();
+    return ReadRecoveryFile(Local(Copy()));
+  }
   void Paint(int x) {
     form->Color4PanelClick();
     QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(8 * x + 4, 4));
@@ -46,6 +82,38 @@ class RecoveryWindowTest : public testing::Test {
   static bool Within(int ms, const std::function<bool()>& condition) {
     for (int waited = 0; waited < ms && !condition(); waited += 20) QTest::qWait(20);
     return condition();
+  }
+  // Answers the restore question with the button named `button`, or with
+  // Escape or by closing the box when it is "Escape" or "close".
+  std::shared_ptr<Question> Answer(const QString& button) {
+    auto seen = std::make_shared<Question>();
+    answers.Then([seen, button](QWidget* widget) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      ASSERT_NE(box, nullptr) << test::Describe(widget).toStdString();
+      seen->shown = true;
+      seen->text = box->text();
+      seen->informative = box->informativeText();
+      seen->icon = box->icon();
+      for (QAbstractButton* b : box->buttons()) seen->buttons << b->text().remove('&');
+      seen->buttons.sort();
+      if (button == "Escape") {
+        QTest::keyClick(box, Qt::Key_Escape);
+      } else if (button == "close") {
+        box->close();
+      } else {
+        for (QAbstractButton* b : box->buttons()) {
+          if (b->text().remove('&') == button) return b->click();
+        }
+        ADD_FAILURE() << "no button " << button.toStdString();
+      }
+    });
+    return seen;
+  }
+  // The copies of editors that are not running, as the next editor sees them.
+  static std::vector<QString> Orphans() {
+    std::vector<QString> paths;
+    for (const auto& orphan : RecoveryStore().FindOrphans()) paths.push_back(orphan.copyPath);
+    return paths;
   }
 
   test::ModalAnswers answers;
@@ -55,15 +123,15 @@ class RecoveryWindowTest : public testing::Test {
 TEST_F(RecoveryWindowTest, TheCopyFollowsUnsavedWorkWithinTwoSeconds) {
   EXPECT_FALSE(CopyIsThere());
   Paint(0);
-  ASSERT_TRUE(Within(3000, [&] { return CopyIsThere(); }));
-  RecoveryContents copy = ReadRecoveryFile(QFile::encodeName(Copy()).toStdString());
+  ASSERT_TRUE(Within(3000, [&] { return QFile::exists(Copy()); }));
+  RecoveryContents copy = ReadCopy();
   EXPECT_EQ(copy.tiles, form->Document().Tiles());
   EXPECT_EQ(copy.name, "tiles");
   // A later change and a rename are there two seconds later.
   Paint(1);
   form->VarNameEdit->setText("later");
   ASSERT_TRUE(Within(3000, [&] {
-    copy = ReadRecoveryFile(QFile::encodeName(Copy()).toStdString());
+    copy = ReadCopy();
     return copy.tiles == form->Document().Tiles() && copy.name == "later";
   }));
   // Undoing back to the saved state leaves nothing to recover.
@@ -74,78 +142,243 @@ TEST_F(RecoveryWindowTest, TheCopyFollowsUnsavedWorkWithinTwoSeconds) {
   EXPECT_FALSE(CopyIsThere());
 }
 
-TEST_F(RecoveryWindowTest, SavingNoAndANormalExitRemoveTheCopy) {
-  Paint(0);
-  ASSERT_TRUE(Within(3000, [&] { return CopyIsThere(); }));
-  const QString copy = Copy();
-  // "No" lets the work go, and its copy.
-  answers.AnswerBox(QMessageBox::No);
-  form->NewMenu->trigger();
-  answers.ExpectAllAnswered();
-  EXPECT_FALSE(QFile::exists(copy));
-  // Closing normally leaves none either.
-  Paint(1);
-  ASSERT_TRUE(Within(3000, [&] { return CopyIsThere(); }));
-  answers.AnswerBox(QMessageBox::No);
-  EXPECT_TRUE(form->close());
-  answers.ExpectAllAnswered();
-  EXPECT_FALSE(QFile::exists(copy));
-  form.reset();
-  EXPECT_TRUE(RecoveryStore().FindOrphans().empty());
+// "No" to the unsaved-work question lets the work go only once a command
+// really replaces it: while the window still holds it, so does the copy.
+TEST_F(RecoveryWindowTest, NoWithoutLeavingKeepsTheCopy) {
+  QTemporaryDir dir;
+  const QString bad = dir.filePath("bad.t16");
+  QFile file(bad);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("short");
+  file.close();
+  const auto drop = [&](const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(form.get(), &enter);
+    QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(form.get(), &event);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Open, No, then the Open dialog cancelled",
+       [&] {
+         answers.AnswerBox(QMessageBox::No);
+         answers.CancelDialog();
+         form->OpenMenu->trigger();
+       }},
+      {"a dropped file that cannot be read",
+       [&] {
+         answers.AnswerBox(QMessageBox::No);
+         const auto refusal = answers.AnswerBox(QMessageBox::Ok);
+         drop(bad);
+         EXPECT_TRUE(WaitFor([&] { return refusal->shown; }));
+       }},
+  };
+  int x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Paint(x++);
+    form->Recovery()->WriteNow();
+    ASSERT_TRUE(CopyIsThere());
+    c.act();
+    answers.ExpectAllAnswered();
+    ASSERT_TRUE(form->IsModified());
+    EXPECT_TRUE(CopyIsThere());
+    EXPECT_EQ(ReadCopy().tiles, form->Document().Tiles());
+  }
 }
 
-// An editor that ended without closing (its store went without a Discard)
-// leaves its copy; the next editor offers it, and Yes brings the work back
-// unsaved with its name, file and format.
+// The copy goes when the work is saved, replaced by New or Open after No, or
+// the window closes; a write asked for just before never brings it back.
+TEST_F(RecoveryWindowTest, TheCopyGoesWhenTheWorkIsSavedReplacedOrClosed) {
+  QTemporaryDir dir;
+  const QString good = dir.filePath("good.t16");
+  WriteTileFile(Local(good), "good", std::vector<Tile>(2));
+  QString copy;
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Save",
+       [&] { EXPECT_TRUE(form->SaveToFile(dir.filePath("saved.t16"), FileFormat::TileFile)); }},
+      {"New, No",
+       [&] {
+         answers.AnswerBox(QMessageBox::No);
+         form->NewMenu->trigger();
+       }},
+      {"Open, No",
+       [&] {
+         answers.AnswerBox(QMessageBox::No);
+         answers.Dialog([&](QFileDialog* dialog) {
+           dialog->setDirectory(dir.path());
+           test::EnterFileName(dialog, "good.t16");
+           test::PressSave(dialog);
+         });
+         form->OpenMenu->trigger();
+         EXPECT_EQ(form->DocumentPath(), good);
+       }},
+      {"close, No",
+       [&] {
+         answers.AnswerBox(QMessageBox::No);
+         EXPECT_TRUE(form->close());
+         // Closing waits for the write in flight, then removes the copy;
+         // none is written after, whatever result or timer comes late.
+         EXPECT_FALSE(QFile::exists(copy));
+         form->Recovery()->WriteNow();
+       }},
+  };
+  int x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Paint(x++);
+    form->Recovery()->WriteNow();
+    ASSERT_TRUE(CopyIsThere());
+    copy = Copy();
+    // Asked for, and maybe still being written, as the command runs.
+    Paint(x++);
+    form->Recovery()->WriteNow();
+    c.act();
+    answers.ExpectAllAnswered();
+    EXPECT_EQ(form->IsModified(), form->isHidden());
+    EXPECT_FALSE(CopyIsThere());
+    QTest::qWait(50);
+    EXPECT_FALSE(QFile::exists(copy));
+  }
+  form.reset();
+  EXPECT_TRUE(Orphans().empty());
+}
+
+// An editor that ended without closing leaves its copy; the next editor asks.
+// Restore brings the work back unsaved with its name, file and format, as
+// this editor's own copy; Discard deletes the copy and says so; Escape or
+// closing the question keeps it, and the next editor asks again.
 TEST_F(RecoveryWindowTest, TheNextEditorOffersWhatWasLeft) {
   RecoveryContents left;
   left.name = "lost";
-  left.path = QFile::encodeName(QDir::temp().filePath("lost.89z")).toStdString();
+  left.path = Local(QDir::temp().filePath("lost.89z"));
   left.format = FileFormat::TI89;
   left.savedAt = 1700000000;
   left.tiles = std::vector<Tile>(3);
   left.tiles[1][0] = 0x80;
-  for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
-    SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+  for (const QString answer : {"Later", "Escape", "close", "Discard", "Restore"}) {
+    SCOPED_TRACE(answer.toStdString());
+    QDir(RecoveryStore().Folder()).removeRecursively();
+    QString orphan;
     {
       RecoveryStore crashed;
-      ASSERT_TRUE(crashed.Open());
       crashed.Save(left);
+      orphan = crashed.CopyPath();
     }
-    const auto box = answers.AnswerBox(answer);
+    const auto question = Answer(answer);
+    std::shared_ptr<test::SeenBox> said;
+    if (answer == "Discard") said = answers.AnswerBox(QMessageBox::Ok);
     form->OfferRecovery();
     answers.ExpectAllAnswered();
-    EXPECT_EQ(box->title, "Kestrova");
-    EXPECT_EQ(box->icon, QMessageBox::Question);
     EXPECT_TRUE(
-        box->text.startsWith("Kestrova did not close properly. Restore the unsaved work "
-                             "from "))
-        << box->text.toStdString();
-    // Offered once: the copy is gone either way.
-    form->OfferRecovery();
-    answers.ExpectAllAnswered();
-    if (answer == QMessageBox::No) {
-      EXPECT_EQ(form->Document().Count(), 1u);
-      EXPECT_FALSE(form->IsModified());
-    } else {
+        question->text.startsWith("Kestrova did not close properly. Restore the unsaved "
+                                  "work from "))
+        << question->text.toStdString();
+    EXPECT_EQ(question->informative,
+              "Discard deletes this work for good. Later keeps it, and Kestrova asks again at "
+              "its next start.");
+    EXPECT_EQ(question->icon, QMessageBox::Question);
+    EXPECT_EQ(question->buttons, QStringList({"Discard", "Later", "Restore"}));
+    form->Recovery()->Flush();
+
+    if (answer == "Restore") {
       EXPECT_EQ(form->Document().Tiles(), left.tiles);
       EXPECT_EQ(form->VariableName(), "lost");
       EXPECT_EQ(form->DocumentPath(), QDir::temp().filePath("lost.89z"));
       EXPECT_EQ(form->DocumentFormat(), FileFormat::TI89);
-      EXPECT_FALSE(form->Document().Saved());
       EXPECT_TRUE(form->IsModified());
-      // It is this editor's copy now.
-      EXPECT_TRUE(CopyIsThere());
+      // It is this editor's copy now, and the old one is gone.
+      RecoveryContents own = ReadCopy();
+      own.savedAt = left.savedAt;
+      EXPECT_EQ(own, left);
+      EXPECT_FALSE(QFile::exists(orphan));
+      EXPECT_TRUE(Orphans().empty());
       // No undo makes it saved: it never was, as it is.
       form->AddTileClick();
       form->UndoMenu->trigger();
       EXPECT_EQ(form->Document().Tiles(), left.tiles);
       EXPECT_FALSE(form->Document().Saved());
+      continue;
     }
+    EXPECT_EQ(form->Document().Count(), 1u);
+    EXPECT_FALSE(form->IsModified());
+    if (answer == "Discard") {
+      EXPECT_EQ(said->icon, QMessageBox::Information);
+      EXPECT_TRUE(said->text.startsWith("The unsaved work from ")) << said->text.toStdString();
+      EXPECT_TRUE(said->text.endsWith(" was deleted.")) << said->text.toStdString();
+      EXPECT_FALSE(QFile::exists(orphan));
+      EXPECT_TRUE(Orphans().empty());
+      continue;
+    }
+    // Kept, and not held: the next editor asks again.
+    EXPECT_EQ(Orphans(), std::vector<QString>{orphan});
+    form.reset();
+    Start();
+    const auto again = Answer("Later");
+    form->OfferRecovery();
+    answers.ExpectAllAnswered();
+    EXPECT_TRUE(again->shown);
+    EXPECT_EQ(Orphans(), std::vector<QString>{orphan});
   }
-  std::size_t orphans = 0;
-  for (const auto& orphan : RecoveryStore().FindOrphans()) orphans += orphan.copyPath != Copy();
-  EXPECT_EQ(orphans, 0u);
+}
+
+// A document keeps the absolute path of its file: restored in an editor that
+// starts in another folder, Save writes the file the work came from, not one
+// of the same name there.
+TEST_F(RecoveryWindowTest, RestoredWorkKeepsItsAbsolutePath) {
+  QTemporaryDir first, second;
+  const QString saved = QDir::currentPath();
+  struct Back {
+    QString folder;
+    ~Back() { QDir::setCurrent(folder); }
+  } back{saved};
+  WriteTileFile(Local(first.filePath("tiles.t16")), "mine", std::vector<Tile>(1));
+  const std::vector<Tile> unrelated(5);
+  WriteTileFile(Local(second.filePath("tiles.t16")), "other", unrelated);
+
+  ASSERT_TRUE(QDir::setCurrent(first.path()));
+  ASSERT_TRUE(form->OpenFile("tiles.t16"));
+  EXPECT_EQ(form->DocumentPath(), first.filePath("tiles.t16"));
+  Paint(3);
+  const std::vector<Tile> work = form->Document().Tiles();
+  form->Recovery()->WriteNow();
+  EXPECT_EQ(ReadCopy().path, Local(first.filePath("tiles.t16")));
+  Crash();
+
+  ASSERT_TRUE(QDir::setCurrent(second.path()));
+  Start();
+  Answer("Restore");
+  form->OfferRecovery();
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(form->DocumentPath(), first.filePath("tiles.t16"));
+  ASSERT_TRUE(form->SaveMenuClick());
+  EXPECT_EQ(ReadTileFile(Local(first.filePath("tiles.t16"))).tiles, work);
+  EXPECT_EQ(ReadTileFile(Local(second.filePath("tiles.t16"))).tiles, unrelated);
+
+  // A copy that names its file relative to a folder nobody knows any more
+  // brings the work back without a file: Save asks where it goes.
+  {
+    RecoveryStore crashed;
+    RecoveryContents contents;
+    contents.path = "tiles.t16";
+    contents.tiles = std::vector<Tile>(2);
+    crashed.Save(contents);
+  }
+  Start();
+  Answer("Restore");
+  form->OfferRecovery();
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(form->Document().Count(), 2u);
+  EXPECT_TRUE(form->DocumentPath().isEmpty());
 }
 
 TEST_F(RecoveryWindowTest, ACopyThatCannotBeReadIsMovedAsideAndSaid) {

@@ -185,8 +185,9 @@ bool WaitForWindows(const QString& pattern, int count, int ms = 10000) {
 }
 
 // Killed at any moment, the editor loses at most the last two seconds of
-// completed changes: started again, it offers them, and Yes brings them
-// back. Two editors running never offer each other's work.
+// completed changes: started again, it offers them; Escape keeps them for the
+// start after, and Return restores them. Two editors running never offer
+// each other's work.
 TEST(WindowOnX11, WorkSurvivesAKilledEditor) {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
   QTemporaryDir dir;
@@ -212,7 +213,27 @@ TEST(WindowOnX11, WorkSurvivesAKilledEditor) {
   ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
   ASSERT_TRUE(first.waitForFinished());
 
-  // The next editor asks; Yes restores the work, which becomes its own copy.
+  // The next editor asks; Escape keeps the copy, and the editor, closed
+  // normally, leaves it there.
+  const QDir folder(dir.filePath("data/Kestrova/Kestrova/recovery"));
+  const QStringList left = folder.entryList({"*.recovery"}, QDir::Files);
+  ASSERT_EQ(left.size(), 1);
+  QProcess later;
+  start(later);
+  ASSERT_TRUE(WaitForWindows(main, 2)) << "no question";
+  for (const QString& id : WindowIds(main)) {
+    Output("xdotool", {"windowfocus", "--sync", id});
+    Output("xdotool", {"key", "Escape"});
+  }
+  ASSERT_TRUE(WaitForWindows(main, 1)) << "the question stayed";
+  Output("xdotool", {"windowfocus", "--sync", WindowIds(main).value(0)});
+  Output("xdotool", {"key", "--clearmodifiers", "ctrl+x"});
+  ASSERT_TRUE(later.waitForFinished(10000)) << "Exit did not end the editor";
+  EXPECT_EQ(later.exitCode(), 0);
+  EXPECT_EQ(folder.entryList({"*.recovery"}, QDir::Files), left);
+
+  // The one after asks again; Return restores the work, which becomes its
+  // own copy.
   QProcess second;
   start(second);
   ASSERT_TRUE(WaitForWindows(main, 2)) << "no question";
@@ -220,12 +241,11 @@ TEST(WindowOnX11, WorkSurvivesAKilledEditor) {
     Output("xdotool", {"windowfocus", "--sync", id});
     Output("xdotool", {"key", "Return"});
   }
-  const QDir folder(dir.filePath("data/Kestrova/Kestrova/recovery"));
   std::vector<Tile> restored;
   for (int waited = 0; waited < 10000 && restored.empty(); waited += 100) {
     QTest::qWait(100);
     const QStringList copies = folder.entryList({"*.recovery"}, QDir::Files);
-    if (copies.size() != 1) continue;
+    if (copies.size() != 1 || copies == left) continue;
     try {
       restored =
           ReadRecoveryFile(QFile::encodeName(folder.filePath(copies[0])).toStdString()).tiles;

@@ -29,7 +29,7 @@ class QTimer;
 
 namespace kestrova {
 class ExportDialog;
-class RecoveryStore;
+class RecoveryController;
 class ImportPictureDialog;
 class PreviewWindow;
 }  // namespace kestrova
@@ -84,7 +84,6 @@ class TMainForm : public QMainWindow {
   VarNameEditBox* VarNameEdit = nullptr;
   QTimer* IconTimer = nullptr;
   PreviewWindow* Preview = nullptr;             // made when first shown
-  QTimer* RecoveryTimer = nullptr;              // writes the recovery copy
   QFileDialog* OpenDialog = nullptr;            // made when first used
   QFileDialog* SaveDialog = nullptr;            // made when first used
   ImportPictureDialog* ImportDialog = nullptr;  // made when first used
@@ -211,8 +210,8 @@ class TMainForm : public QMainWindow {
   void OfferRecovery();
   // Offers to save unsaved work; false when the command must be abandoned.
   bool MaybeSave();
-  // Where this editor keeps its recovery copy; none when it has no place.
-  const RecoveryStore* Recovery() const { return recovery_.get(); }
+  // The crash recovery of this window: its copy of the unsaved work.
+  RecoveryController* Recovery() const { return recovery_; }
   // Writes the document; reports whether it was written.
   bool SaveToFile(const QString& path, FileFormat format);
 
@@ -236,8 +235,6 @@ class TMainForm : public QMainWindow {
   // After a completed change: the recovery copy follows within two seconds,
   // or goes when there is nothing unsaved.
   void ScheduleRecovery();
-  void WriteRecoveryCopy();
-  void DiscardRecoveryCopy();
   // Runs a command of the window through Run, ending any stroke first.
   template <typename Handler>
   void Command(Handler handler);
@@ -272,7 +269,7 @@ class TMainForm : public QMainWindow {
   QString documentPath_;
   QString savedName_;  // the variable name as last saved, opened or started
   RecentFiles recent_;
-  std::unique_ptr<RecoveryStore> recovery_;
+  RecoveryController* recovery_ = nullptr;
   FileFormat documentFormat_ = FileFormat::TileFile;
   bool drawing_ = false;
   QPoint lastCell_;

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "kestrova/recovery_file.h"
@@ -37,7 +38,8 @@ class RecoveryStore {
 
   // Makes the folder if need be (readable by the user only) and takes this
   // editor's slot. False when the folder cannot be made or written; nothing
-  // is written then. Calling it again once it succeeded does nothing.
+  // is written then, and Save says why. Calling it again once it succeeded
+  // does nothing.
   bool Open();
   bool IsOpen() const { return lock_ != nullptr; }
   // This editor's copy, which need not exist; empty until Open succeeds.
@@ -45,8 +47,8 @@ class RecoveryStore {
 
   // Writes this editor's copy atomically, replacing the previous one, opening
   // the slot first if need be. Throws FileError when the slot cannot be opened
-  // (Path() is the folder) or the copy cannot be written (the previous copy is
-  // then left as it was).
+  // (Path() is the folder, what() why, as in "Not a directory") or the copy
+  // cannot be written (the previous copy is then left as it was).
   void Save(const RecoveryContents& contents);
   // Removes this editor's copy, keeping the slot. True when no copy is left.
   bool Discard();
@@ -79,6 +81,7 @@ class RecoveryStore {
   bool Hold(const Orphan& orphan);
   QString folder_;
   QString copyPath_;
+  std::string openError_;  // why Open failed last
   std::unique_ptr<QLockFile> lock_;
   std::map<QString, std::unique_ptr<QLockFile>> claims_;  // by lock path
 };
