@@ -5,10 +5,13 @@
 //
 // The second argument says whether the model also reports every row after the
 // removed one as changed, as the window's tile list model does (the tiles
-// behind it moved up one place).
+// behind it moved up one place). The third says whether a screen reader is
+// listening: the views then report every change to the list's accessible
+// interface, which the reader has asked for along with the current entry.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QListView>
 #include <QScrollBar>
@@ -61,6 +64,7 @@ std::unique_ptr<QAbstractItemView> MakeTileListView() {
 void RemoveFirst(benchmark::State& state, std::unique_ptr<QAbstractItemView> view) {
   const int rows = static_cast<int>(state.range(0));
   const bool reportRest = state.range(1) != 0;
+  const bool accessible = state.range(2) != 0;
   EntriesModel model(rows);
   // Set up as the window sets up its list.
   view->setModel(&model);
@@ -74,6 +78,14 @@ void RemoveFirst(benchmark::State& state, std::unique_ptr<QAbstractItemView> vie
   QApplication::processEvents();
   QWidget* viewport = view->viewport();
   viewport->repaint();
+  QAccessible::setActive(accessible);
+  if (accessible) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view.get());
+    if (QAccessibleInterface* entry = list && list->childCount() > 0 ? list->child(0) : nullptr) {
+      entry->text(QAccessible::Name);
+      entry->state();
+    }
+  }
 
   for (auto _ : state) {
     model.RemoveFirst(reportRest);
@@ -88,6 +100,7 @@ void RemoveFirst(benchmark::State& state, std::unique_ptr<QAbstractItemView> vie
   state.counters["rows"] = model.rowCount();
   state.counters["scroll_max"] = view->verticalScrollBar()->maximum();
   view->hide();
+  QAccessible::setActive(false);
 }
 
 void BM_QListViewRemoveFirst(benchmark::State& state) {
@@ -98,9 +111,11 @@ void BM_TileListViewRemoveFirst(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* bench) {
-  bench->ArgNames({"rows", "report_rest"});
-  for (int reportRest : {0, 1}) {
-    for (int rows : {1000, 65535}) bench->Args({rows, reportRest});
+  bench->ArgNames({"rows", "report_rest", "accessible"});
+  for (int accessible : {0, 1}) {
+    for (int reportRest : {0, 1}) {
+      for (int rows : {1000, 65535}) bench->Args({rows, reportRest, accessible});
+    }
   }
   bench->Unit(benchmark::kMicrosecond);
 }
