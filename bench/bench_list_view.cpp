@@ -5,16 +5,22 @@
 //
 // The second argument says whether the model also reports every row after the
 // removed one as changed, as the window's tile list model does (the tiles
-// behind it moved up one place). The third says whether a screen reader is
-// listening: the views then report every change to the list's accessible
-// interface, which the reader has asked for along with the current entry.
+// behind it moved up one place).
+//
+// With a screen reader's bridge on, the views also report every change to
+// assistive tools, and the reader has asked for the list and its current
+// entry; the counter "accessible" says which. `./dev.sh bench` runs this
+// program a second time so, on the X server in a D-Bus session of its own
+// with the accessibility bus and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractListModel>
 #include <QAccessible>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QListView>
 #include <QScrollBar>
+#include <cstdio>
 #include <memory>
 
 #include "kestrova/tile_list_view.h"
@@ -64,7 +70,6 @@ std::unique_ptr<QAbstractItemView> MakeTileListView() {
 void RemoveFirst(benchmark::State& state, std::unique_ptr<QAbstractItemView> view) {
   const int rows = static_cast<int>(state.range(0));
   const bool reportRest = state.range(1) != 0;
-  const bool accessible = state.range(2) != 0;
   EntriesModel model(rows);
   // Set up as the window sets up its list.
   view->setModel(&model);
@@ -78,13 +83,14 @@ void RemoveFirst(benchmark::State& state, std::unique_ptr<QAbstractItemView> vie
   QApplication::processEvents();
   QWidget* viewport = view->viewport();
   viewport->repaint();
-  QAccessible::setActive(accessible);
-  if (accessible) {
+  if (QAccessible::isActive()) {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view.get());
-    if (QAccessibleInterface* entry = list && list->childCount() > 0 ? list->child(0) : nullptr) {
-      entry->text(QAccessible::Name);
-      entry->state();
+    QAccessibleInterface* entry = list && list->childCount() > 0 ? list->child(0) : nullptr;
+    if (!entry || entry->text(QAccessible::Name).isEmpty()) {
+      state.SkipWithError("The list shows assistive tools no entries.");
+      return;
     }
+    entry->state();
   }
 
   for (auto _ : state) {
@@ -99,8 +105,8 @@ void RemoveFirst(benchmark::State& state, std::unique_ptr<QAbstractItemView> vie
   }
   state.counters["rows"] = model.rowCount();
   state.counters["scroll_max"] = view->verticalScrollBar()->maximum();
+  state.counters["accessible"] = QAccessible::isActive() ? 1 : 0;
   view->hide();
-  QAccessible::setActive(false);
 }
 
 void BM_QListViewRemoveFirst(benchmark::State& state) {
@@ -111,11 +117,9 @@ void BM_TileListViewRemoveFirst(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* bench) {
-  bench->ArgNames({"rows", "report_rest", "accessible"});
-  for (int accessible : {0, 1}) {
-    for (int reportRest : {0, 1}) {
-      for (int rows : {1000, 65535}) bench->Args({rows, reportRest, accessible});
-    }
+  bench->ArgNames({"rows", "report_rest"});
+  for (int reportRest : {0, 1}) {
+    for (int rows : {1000, 65535}) bench->Args({rows, reportRest});
   }
   bench->Unit(benchmark::kMicrosecond);
 }
@@ -128,6 +132,19 @@ BENCHMARK(BM_TileListViewRemoveFirst)->Apply(Sizes);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  // The accessibility bridge connects to its bus through the event loop.
+  if (!qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+    QDeadlineTimer deadline(10000);
+    while (!QAccessible::isActive() && !deadline.hasExpired()) {
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (!QAccessible::isActive()) {
+      std::fputs(
+          "bench_list_view: accessibility was asked for, but no accessibility bus answers.\n",
+          stderr);
+      return 1;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
