@@ -1,7 +1,8 @@
 // The tile list view on its own, over a small model of numbered rows: where
 // rows are, scrolling, selecting with the keyboard and the mouse, dragging an
-// entry to another place, painting only the rows shown, and keeping up with
-// rows that come, go, move or are replaced, without ever walking all of them.
+// entry to another place, painting only the rows shown, keeping up with rows
+// that come, go, move or are replaced, without ever walking all of them, and
+// what screen readers read of it.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -789,7 +790,9 @@ TEST_F(TileListAccessibilityTest, EntriesAreMadeWhenAskedAndLetGoAfterwards) {
     asked.push_back(QAccessible::uniqueId(entry));
   }
   // Until the tool is done they all hold.
-  EXPECT_EQ(QAccessible::accessibleInterface(asked.front())->text(QAccessible::Name), "Row 0");
+  QAccessibleInterface* first = QAccessible::accessibleInterface(asked.front());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text(QAccessible::Name), "Row 0");
   QApplication::processEvents();
   EXPECT_EQ(QAccessible::accessibleInterface(asked[1000]), nullptr);
   EXPECT_EQ(QAccessible::accessibleInterface(asked.back()), nullptr);
