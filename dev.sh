@@ -16,7 +16,7 @@ PACKAGES=(g++ clang libclang-rt-dev cmake make pkg-config qt6-base-dev libgl-dev
           googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth xdotool
           gcc-m68k-linux-gnu binutils-m68k-linux-gnu tiled imagemagick
           desktop-file-utils appstream shared-mime-info dpkg-dev librsvg2-bin help2man lintian
-          zlib1g-dev)
+          zlib1g-dev dbus at-spi2-core python3-pyatspi)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 ensure_packages() {
@@ -176,13 +176,21 @@ case "${1:-}" in
   bench)
     ensure_packages
     build build/bench -DCMAKE_BUILD_TYPE=Release -DKESTROVA_BUILD_TESTS=OFF -DKESTROVA_BUILD_BENCH=ON
-    # The start-up benchmark needs an X server; the others run offscreen.
-    # Every program runs; the command fails when any of them failed.
+    # The start-up benchmark needs an X server; the others run offscreen. The
+    # list benchmark runs again with a screen reader's bridge on: on the X
+    # server, in a D-Bus session of its own whose accessibility bus is started
+    # first. Every program runs; the command fails when any of them failed.
     xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c "$(declare -f run_benchmark)"'
       status=0
       for b in build/bench/bench/bench_*; do
         if [ -f "$b" ] && [ -x "$b" ]; then run_benchmark "$b" || status=1; fi
       done
+      echo "== The tile list with a screen reader listening"
+      dbus-run-session -- bash -c "$(declare -f run_benchmark)
+        dbus-send --session --print-reply --dest=org.a11y.Bus \
+          /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null &&
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 run_benchmark build/bench/bench/bench_list_view" ||
+        status=1
       exit "$status"'
     ;;
   *)

@@ -6,12 +6,21 @@
 // The second argument says whether the model also reports every row after the
 // removed one as changed, as the window's tile list model does (the tiles
 // behind it moved up one place).
+//
+// With a screen reader's bridge on, the views also report every change to
+// assistive tools, and the reader has asked for the list and its current
+// entry; the counter "accessible" says which. `./dev.sh bench` runs this
+// program a second time so, on the X server in a D-Bus session of its own
+// with the accessibility bus and QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QListView>
 #include <QScrollBar>
+#include <cstdio>
 #include <memory>
 
 #include "kestrova/tile_list_view.h"
@@ -74,6 +83,15 @@ void RemoveFirst(benchmark::State& state, std::unique_ptr<QAbstractItemView> vie
   QApplication::processEvents();
   QWidget* viewport = view->viewport();
   viewport->repaint();
+  if (QAccessible::isActive()) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view.get());
+    QAccessibleInterface* entry = list && list->childCount() > 0 ? list->child(0) : nullptr;
+    if (!entry || entry->text(QAccessible::Name).isEmpty()) {
+      state.SkipWithError("The list shows assistive tools no entries.");
+      return;
+    }
+    entry->state();
+  }
 
   for (auto _ : state) {
     model.RemoveFirst(reportRest);
@@ -87,6 +105,7 @@ void RemoveFirst(benchmark::State& state, std::unique_ptr<QAbstractItemView> vie
   }
   state.counters["rows"] = model.rowCount();
   state.counters["scroll_max"] = view->verticalScrollBar()->maximum();
+  state.counters["accessible"] = QAccessible::isActive() ? 1 : 0;
   view->hide();
 }
 
@@ -113,6 +132,19 @@ BENCHMARK(BM_TileListViewRemoveFirst)->Apply(Sizes);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  // The accessibility bridge connects to its bus through the event loop.
+  if (!qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+    QDeadlineTimer deadline(10000);
+    while (!QAccessible::isActive() && !deadline.hasExpired()) {
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    if (!QAccessible::isActive()) {
+      std::fputs(
+          "bench_list_view: accessibility was asked for, but no accessibility bus answers.\n",
+          stderr);
+      return 1;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

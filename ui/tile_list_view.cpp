@@ -1,5 +1,6 @@
 #include "kestrova/tile_list_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 
 #include "kestrova/render.h"
+#include "kestrova/tile_list_accessible.h"
 
 namespace kestrova {
 
@@ -31,6 +33,8 @@ TileListView::TileListView(QWidget* parent) : TileListView(kListEntryHeight, par
 
 TileListView::TileListView(int rowHeight, QWidget* parent)
     : QAbstractItemView(parent), rowHeight_(std::max(1, rowHeight)) {
+  InstallTileListAccessibility();
+  setAccessibleName(QStringLiteral("Tiles"));
   setSelectionMode(SingleSelection);
   setVerticalScrollMode(ScrollPerItem);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -258,6 +262,19 @@ void TileListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
                                  model()->index(bottom, bottomRight.column(), rootIndex()), roles);
 }
 
+void TileListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QAbstractItemView::currentChanged(current, previous);
+  if ((hasFocus() || viewport()->hasFocus()) && isRow(current)) {
+    ReportTileListFocus(this, current.row());
+  }
+}
+
+void TileListView::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+  QAbstractItemView::selectionChanged(selected, deselected);
+  ReportTileListSelection(this, selected, deselected);
+}
+
 void TileListView::rowsInserted(const QModelIndex& parent, int start, int end) {
   QAbstractItemView::rowsInserted(parent, start, end);
   if (parent == rootIndex()) rowsChanged();
@@ -276,7 +293,14 @@ void TileListView::onRowsRemoved(const QModelIndex& parent) {
 
 void TileListView::onRowsMoved(const QModelIndex& sourceParent,
                                const QModelIndex& destinationParent) {
-  if (sourceParent == rootIndex() || destinationParent == rootIndex()) rowsChanged();
+  if (sourceParent != rootIndex() && destinationParent != rootIndex()) return;
+  rowsChanged();
+  // The current entry may have a new place and name: screen readers say it
+  // again while the list has the keyboard.
+  const QModelIndex current = currentIndex();
+  if ((hasFocus() || viewport()->hasFocus()) && isRow(current)) {
+    ReportTileListFocus(this, current.row());
+  }
 }
 
 void TileListView::reset() {
@@ -433,6 +457,21 @@ void TileListView::keyPressEvent(QKeyEvent* event) {
     }
   }
   QAbstractItemView::keyPressEvent(event);
+}
+
+void TileListView::focusInEvent(QFocusEvent* event) {
+  QAbstractItemView::focusInEvent(event);
+  // Screen readers go on from the list to the entry the keys work on. Qt
+  // reports the list itself as focused once this returns, so the entry
+  // follows a moment later.
+  if (QAccessible::isActive()) {
+    QTimer::singleShot(0, this, [this] {
+      const QModelIndex current = currentIndex();
+      if ((hasFocus() || viewport()->hasFocus()) && isRow(current)) {
+        ReportTileListFocus(this, current.row());
+      }
+    });
+  }
 }
 
 void TileListView::hideEvent(QHideEvent* event) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
@@ -361,6 +362,58 @@ TEST_F(MainWindowTest, ListSelectionByMouseAndKeyboard) {
   QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, first.center());
   EXPECT_TRUE(form->TileList->selectionModel()->isRowSelected(0, {}));
   EXPECT_EQ(form->Document().Current(), 0u);
+}
+
+// Screen readers read the tile list through Qt's accessibility API: a list
+// named "Tiles" with one entry per tile, "Tile 1" to "Tile N" by place, the
+// selected tile's entry selected; selecting an entry there selects the tile.
+TEST_F(MainWindowTest, ScreenReadersReadTheTileListAndSelectInIt) {
+  for (int i = 0; i < 11; ++i) form->AddTileClick();  // 12 tiles, more than are shown
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->TileList);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  EXPECT_EQ(list->text(QAccessible::Name), "Tiles");
+  const auto names = [&] {
+    std::vector<std::string> entries;
+    for (int k = 0; k < list->childCount(); ++k) {
+      entries.push_back(list->child(k)->text(QAccessible::Name).toStdString());
+    }
+    return entries;
+  };
+  const auto selected = [&] {
+    std::vector<int> rows;
+    for (int k = 0; k < list->childCount(); ++k) {
+      if (list->child(k)->state().selected) rows.push_back(k);
+    }
+    return rows;
+  };
+  const auto numbered = [](int count) {
+    std::vector<std::string> entries;
+    for (int n = 1; n <= count; ++n) entries.push_back("Tile " + std::to_string(n));
+    return entries;
+  };
+  EXPECT_EQ(names(), numbered(12));
+  EXPECT_EQ(selected(), std::vector<int>{11});
+  EXPECT_FALSE(list->child(11)->state().offscreen);
+  EXPECT_TRUE(list->child(0)->state().offscreen);
+
+  // The entry of the selected tile moves with it and is named by its place.
+  QAccessibleInterface* moved = list->child(11);
+  QTest::mouseClick(form->MoveTileUpButton, Qt::LeftButton);
+  EXPECT_EQ(list->indexOfChild(moved), 10);
+  EXPECT_EQ(moved->text(QAccessible::Name), "Tile 11");
+  EXPECT_EQ(names(), numbered(12));
+  EXPECT_EQ(selected(), std::vector<int>{10});
+
+  QTest::mouseClick(form->RemoveTileButton, Qt::LeftButton);
+  EXPECT_EQ(names(), numbered(11));
+  EXPECT_EQ(selected(), std::vector<int>{static_cast<int>(form->Document().Current())});
+
+  ASSERT_NE(list->tableInterface(), nullptr);
+  EXPECT_TRUE(list->tableInterface()->selectRow(2));
+  EXPECT_EQ(form->Document().Current(), 2u);
+  EXPECT_EQ(selected(), std::vector<int>{2});
+  EXPECT_FALSE(list->child(2)->state().offscreen);
 }
 
 // The entry cut off at the bottom of the list: clicking it selects it and

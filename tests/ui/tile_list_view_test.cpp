@@ -1,7 +1,8 @@
 // The tile list view on its own, over a small model of numbered rows: where
 // rows are, scrolling, selecting with the keyboard and the mouse, dragging an
-// entry to another place, painting only the rows shown, and keeping up with
-// rows that come, go, move or are replaced, without ever walking all of them.
+// entry to another place, painting only the rows shown, keeping up with rows
+// that come, go, move or are replaced, without ever walking all of them, and
+// what screen readers read of it.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -638,12 +639,187 @@ TEST_F(TileListViewTest, ChangesInTheLargestSetLookOnlyAtTheRowsShown) {
 }
 
 // --- Accessibility -------------------------------------------------------------
+//
+// What assistive tools read, through Qt's accessibility API. The events Qt
+// sends them are sent only while a tool listens through a platform bridge,
+// which these offscreen tests do not have; the AT-SPI test in this folder
+// checks them with a real screen reader's bridge.
 
-// With assistive tools listening, QAbstractItemView reports every change of
-// rows and selection as an accessibility event about this view.
-TEST_F(TileListViewTest, WorksWhileAssistiveToolsListen) {
-  QAccessible::setActive(true);
-  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
+class TileListAccessibilityTest : public TileListViewTest {
+ protected:
+  QAccessibleInterface* List() const { return QAccessible::queryAccessibleInterface(view); }
+  QAccessibleInterface* Entry(int row) const { return List()->child(row); }
+  std::string Name(int row) const {
+    QAccessibleInterface* entry = Entry(row);
+    return entry ? entry->text(QAccessible::Name).toStdString() : "(none)";
+  }
+  std::vector<int> SelectedEntries() const {
+    std::vector<int> rows;
+    for (int row = 0; row < List()->childCount(); ++row) {
+      if (Entry(row)->state().selected) rows.push_back(row);
+    }
+    return rows;
+  }
+  QPoint Global(QPoint viewportPoint) const { return Viewport()->mapToGlobal(viewportPoint); }
+};
+
+// The list and its entries as a screen reader reads them: every row is an
+// entry, named by the model, with its place, selection and whether it is
+// scrolled away.
+TEST_F(TileListAccessibilityTest, EveryRowIsAnEntryWithItsNameAndState) {
+  view->setCurrentIndex(Index(4));
+  QAccessibleInterface* list = List();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  EXPECT_EQ(list->text(QAccessible::Name), "Tiles");
+  EXPECT_EQ(list->childCount(), 100);
+  ASSERT_NE(list->tableInterface(), nullptr);
+  EXPECT_EQ(list->tableInterface()->rowCount(), 100);
+  EXPECT_EQ(list->tableInterface()->columnCount(), 1);
+  EXPECT_EQ(list->tableInterface()->selectedRows(), QList<int>{4});
+  EXPECT_EQ(SelectedEntries(), std::vector<int>{4});
+
+  for (int row : {0, 4, 9, 10, 99}) {
+    SCOPED_TRACE(row);
+    QAccessibleInterface* entry = list->child(row);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->role(), QAccessible::ListItem);
+    EXPECT_EQ(Name(row), "Row " + std::to_string(row));
+    EXPECT_EQ(entry->parent(), list);
+    EXPECT_EQ(list->indexOfChild(entry), row);
+    EXPECT_EQ(list->tableInterface()->cellAt(row, 0), entry);
+    ASSERT_NE(entry->tableCellInterface(), nullptr);
+    EXPECT_EQ(entry->tableCellInterface()->rowIndex(), row);
+    const QAccessible::State state = entry->state();
+    EXPECT_TRUE(state.selectable);
+    EXPECT_TRUE(state.focusable);
+    EXPECT_EQ(state.selected, row == 4);
+    EXPECT_EQ(state.offscreen, row >= kShown);
+    EXPECT_EQ(entry->rect(), QRect(Global(view->visualRect(Index(row)).topLeft()),
+                                   QSize(Viewport()->width(), kRowHeight)));
+  }
+  EXPECT_EQ(list->child(100), nullptr);
+  EXPECT_EQ(list->child(-1), nullptr);
+
+  // Scrolled: other entries are shown; the one under a point is found.
+  Bar()->setValue(90);
+  EXPECT_TRUE(Entry(0)->state().offscreen);
+  EXPECT_FALSE(Entry(95)->state().offscreen);
+  EXPECT_EQ(list->childAt(Global(Center(93)).x(), Global(Center(93)).y()), Entry(93));
+  EXPECT_EQ(list->childAt(Global(QPoint(3, -1)).x(), Global(QPoint(3, -1)).y()), nullptr);
+}
+
+// The current entry has the focus while the list has the keyboard.
+TEST_F(TileListAccessibilityTest, TheCurrentEntryHasTheFocusWithTheKeyboard) {
+  view->setCurrentIndex(Index(2));
+  EXPECT_FALSE(Entry(2)->state().focused);
+  EXPECT_EQ(List()->focusChild(), nullptr);
+  Focus();
+  EXPECT_TRUE(Entry(2)->state().focused);
+  EXPECT_EQ(List()->focusChild(), Entry(2));
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_FALSE(Entry(2)->state().focused);
+  EXPECT_TRUE(Entry(3)->state().focused);
+  EXPECT_EQ(List()->focusChild(), Entry(3));
+  EXPECT_EQ(SelectedEntries(), std::vector<int>{3});
+}
+
+// As in Qt's own lists, an entry follows its row when rows come, go or move,
+// the entries of rows that go end, and every entry is named by the model
+// after its current place.
+TEST_F(TileListAccessibilityTest, EntriesFollowTheirRowsThatComeGoAndMove) {
+  QAccessibleInterface* list = List();
+  QAccessibleInterface* tenth = Entry(10);
+  QAccessibleInterface* last = Entry(99);
+  const QAccessible::Id gone = QAccessible::uniqueId(Entry(2));
+  const auto place = [&](QAccessibleInterface* entry) { return list->indexOfChild(entry); };
+
+  model->Remove(0, 5);
+  EXPECT_EQ(list->childCount(), 95);
+  EXPECT_EQ(place(tenth), 5);
+  EXPECT_EQ(tenth->text(QAccessible::Name), "Row 10");
+  EXPECT_EQ(Entry(5), tenth);
+  EXPECT_EQ(tenth->tableCellInterface()->rowIndex(), 5);
+  EXPECT_EQ(place(last), 94);
+  EXPECT_EQ(Entry(95), nullptr);
+  // The entry of a row that went is gone, or says it is no longer valid.
+  if (QAccessibleInterface* stale = QAccessible::accessibleInterface(gone)) {
+    EXPECT_FALSE(stale->isValid());
+    EXPECT_EQ(place(stale), -1);
+    EXPECT_TRUE(stale->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(stale->state().invalid);
+  }
+
+  model->Insert(0, 2);
+  EXPECT_EQ(list->childCount(), 97);
+  EXPECT_EQ(place(tenth), 7);
+  EXPECT_EQ(Name(0), "Row 100");
+
+  model->Move(7, 50);
+  EXPECT_EQ(place(tenth), 50);
+  EXPECT_EQ(Entry(50), tenth);
+  EXPECT_EQ(Name(7), "Row 11");
+
+  const QAccessible::Id tenthId = QAccessible::uniqueId(tenth);
+  model->Reset(20);
+  EXPECT_EQ(list->childCount(), 20);
+  EXPECT_EQ(Name(10), "Row 10");
+  EXPECT_NE(QAccessible::uniqueId(Entry(10)), tenthId);
+  if (QAccessibleInterface* stale = QAccessible::accessibleInterface(tenthId)) {
+    EXPECT_FALSE(stale->isValid());
+  }
+}
+
+// A set of 65,535 tiles costs nothing until a tool asks for entries, and the
+// entries it asked for are let go again once it is done, but for those shown
+// and the current one.
+TEST_F(TileListAccessibilityTest, EntriesAreMadeWhenAskedAndLetGoAfterwards) {
+  Show(65535);
+  view->setCurrentIndex(Index(30000));
+  model->indexCalls = 0;
+  QAccessibleInterface* list = List();
+  EXPECT_EQ(list->childCount(), 65535);
+  EXPECT_LT(model->indexCalls, 10);
+
+  const QAccessible::Id current = QAccessible::uniqueId(Entry(30000));
+  const QAccessible::Id shown = QAccessible::uniqueId(Entry(view->firstVisibleRow() + 1));
+  std::vector<QAccessible::Id> asked;
+  for (int row = 0; row < 2000; ++row) {
+    QAccessibleInterface* entry = list->child(row * 32);
+    ASSERT_NE(entry, nullptr);
+    asked.push_back(QAccessible::uniqueId(entry));
+  }
+  // Until the tool is done they all hold.
+  QAccessibleInterface* first = QAccessible::accessibleInterface(asked.front());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text(QAccessible::Name), "Row 0");
+  QApplication::processEvents();
+  EXPECT_EQ(QAccessible::accessibleInterface(asked[1000]), nullptr);
+  EXPECT_EQ(QAccessible::accessibleInterface(asked.back()), nullptr);
+  EXPECT_NE(QAccessible::accessibleInterface(current), nullptr);
+  EXPECT_NE(QAccessible::accessibleInterface(shown), nullptr);
+  EXPECT_EQ(Name(64000), "Row 64000");
+}
+
+// A tool selects an entry through the table interface as a click would:
+// with one entry selected at a time it becomes the current entry.
+TEST_F(TileListAccessibilityTest, ToolsSelectEntriesThroughTheTable) {
+  view->setCurrentIndex(Index(1));
+  QAccessibleTableInterface* table = List()->tableInterface();
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(table->selectRow(40));
+  EXPECT_EQ(CurrentRow(), 40);
+  EXPECT_EQ(SelectedRows(), std::vector<int>{40});
+  EXPECT_TRUE(table->isRowSelected(40));
+  EXPECT_FALSE(table->unselectRow(40));  // one entry stays selected
+  EXPECT_FALSE(table->selectRow(100));
+  EXPECT_EQ(SelectedRows(), std::vector<int>{40});
+}
+
+// Gestures and changes of rows work as before once a tool has asked for the
+// list and its entries, and the entries show the outcome.
+TEST_F(TileListAccessibilityTest, WorksOnceAToolHasReadTheList) {
+  QAccessibleInterface* accessible = List();
   ASSERT_NE(accessible, nullptr);
   for (int i = 0; i < accessible->childCount(); ++i) {
     ASSERT_NE(accessible->child(i), nullptr);
@@ -659,12 +835,16 @@ TEST_F(TileListViewTest, WorksWhileAssistiveToolsListen) {
   QTest::mousePress(Viewport(), Qt::LeftButton, {}, Center(4));
   QTest::mouseMove(Viewport(), Center(7));
   QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, Center(7));
+  EXPECT_EQ(moves.count(), 1);
+  EXPECT_EQ(accessible->childCount(), 96);
+  EXPECT_EQ(Name(4), "Row " + std::to_string(model->IdAt(4)));
+  EXPECT_EQ(SelectedEntries(), std::vector<int>{4});
   model->Reset(20);
   QApplication::processEvents();
-  QAccessible::setActive(false);
-  EXPECT_EQ(moves.count(), 1);
   EXPECT_EQ(Bar()->maximum(), 10);
   EXPECT_EQ(PaintedRows(), Range(0, kShown - 1));
+  EXPECT_EQ(accessible->childCount(), 20);
+  EXPECT_EQ(Name(19), "Row 19");
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 //
 // Dragging an entry onto another one asks for the tile to be moved there; the
 // view itself never changes the model.
+//
+// Screen readers see a list named "Tiles" whose entries are the rows, named
+// by the model (tile_list_accessible.h).
 #pragma once
 
 #include <QAbstractItemView>
@@ -60,6 +63,8 @@ class TileListView : public QAbstractItemView {
 
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                    const QList<int>& roles = QList<int>()) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
   void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
@@ -69,6 +74,7 @@ class TileListView : public QAbstractItemView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:

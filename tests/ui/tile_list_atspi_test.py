@@ -1,0 +1,299 @@
+#!/usr/bin/python3
+"""The tile list as a screen reader reads it, through AT-SPI.
+
+    tile_list_atspi_test.py EDITOR
+
+Starts EDITOR on the X server in DISPLAY with a file of 40 tiles, inside a
+D-Bus session of its own with the accessibility bus (at-spi2-core), and reads
+the window as Orca would, through pyatspi (python3-pyatspi): the list, its
+entries by name, which one is selected and shown, and what the editor tells
+when an entry is selected, focused, added, moved or removed. Fails, never
+skips, when anything it needs is missing.
+"""
+
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SESSION = "KESTROVA_ATSPI_TEST_DISPLAY"
+TILES = 40
+
+
+def fail(message):
+    print("FAILED: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        fail(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def start_session(editor):
+    """Runs this script again inside a private D-Bus session.
+
+    The session bus starts the accessibility bus when it is first asked for.
+    It gets no DISPLAY, so that the bus launcher does not leave the bus's
+    address on the root window of the X server the other tests share.
+    """
+    display = os.environ.get("DISPLAY")
+    if not display:
+        fail("no X server: DISPLAY is not set (the test command runs the tests under xvfb-run)")
+    if not shutil.which("dbus-run-session"):
+        fail("dbus-run-session is not installed (Debian package dbus)")
+    env = dict(os.environ)
+    del env["DISPLAY"]
+    env.pop("AT_SPI_BUS_ADDRESS", None)
+    env[SESSION] = display
+    return subprocess.run(
+        ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), editor], env=env
+    ).returncode
+
+
+def write_tile_file(path, count):
+    # Name (8 bytes), tile count (2 bytes, little-endian), 64 bytes per tile.
+    with open(path, "wb") as out:
+        out.write(b"listtest" + struct.pack("<H", count))
+        for k in range(count):
+            out.write(bytes([k]) * 64)
+
+
+class Reader:
+    """A screen reader's view of one editor process."""
+
+    def __init__(self, pyatspi, glib):
+        self.pyatspi = pyatspi
+        self.context = glib.MainContext.default()
+        self.events = []
+        pyatspi.Registry.registerEventListener(
+            self.heard, "focus:", "object:state-changed:focused", "object:state-changed:selected"
+        )
+
+    def heard(self, event):
+        try:
+            name = event.source.name
+        except Exception:  # the entry is gone already
+            name = None
+        self.events.append((event.type, name, event.detail1))
+
+    def pump(self):
+        while self.context.pending():
+            self.context.iteration(False)
+
+    def wait_for(self, what, found, timeout=20):
+        """Waits until found() gives something; `what` may be a function
+        that describes what was awaited."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.pump()
+            result = found()
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                fail("timed out waiting for " + (what() if callable(what) else what))
+            time.sleep(0.05)
+
+    def take_events(self):
+        self.pump()
+        events, self.events = self.events, []
+        return events
+
+
+def find(accessible, matches, skip_roles):
+    if matches(accessible):
+        return accessible
+    if accessible.getRole() in skip_roles:
+        return None
+    for child in accessible:
+        if child is not None:
+            found = find(child, matches, skip_roles)
+            if found:
+                return found
+    return None
+
+
+def states(pyatspi, accessible):
+    return {pyatspi.stateToString(s) for s in accessible.getState().getStates()}
+
+
+def run(editor):
+    try:
+        import gi
+
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import GLib
+        import pyatspi
+    except (ImportError, ValueError) as error:
+        fail(f"cannot use AT-SPI from Python ({error}): install python3-pyatspi")
+
+    # Asking for the desktop starts the accessibility bus and its registry
+    # before the editor looks for them.
+    pyatspi.Registry.getDesktop(0)
+    reader = Reader(pyatspi, GLib)
+
+    work = tempfile.mkdtemp(prefix="kestrova-atspi-")
+    editor_process = None
+    try:
+        runtime = os.path.join(work, "runtime")
+        os.mkdir(runtime, 0o700)
+        tile_file = os.path.join(work, "forty.t16")
+        write_tile_file(tile_file, TILES)
+        env = dict(os.environ)
+        env.update(
+            DISPLAY=os.environ[SESSION],
+            QT_QPA_PLATFORM="xcb",
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+            HOME=work,
+            XDG_CONFIG_HOME=os.path.join(work, "config"),
+            XDG_DATA_HOME=os.path.join(work, "data"),
+            XDG_CACHE_HOME=os.path.join(work, "cache"),
+            XDG_RUNTIME_DIR=runtime,
+        )
+        editor_process = subprocess.Popen([editor, tile_file], env=env)
+        read_the_list(pyatspi, reader, editor_process, env)
+    finally:
+        if editor_process and editor_process.poll() is None:
+            editor_process.send_signal(signal.SIGKILL)
+            editor_process.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    print("The tile list reads as it should through AT-SPI.")
+    return 0
+
+
+def read_the_list(pyatspi, reader, editor_process, env):
+    def application():
+        check(editor_process.poll() is None, "the editor ended early")
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == editor_process.pid:
+                return app
+        return None
+
+    app = reader.wait_for("the editor on the accessibility bus", application)
+    skip = {pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_MENU_BAR}
+
+    def tile_list():
+        found = find(app, lambda a: a.getRole() == pyatspi.ROLE_LIST, skip)
+        if found:
+            found.clear_cache()
+        return found if found and found.childCount == TILES else None
+
+    tiles = reader.wait_for("a list of the 40 tiles", tile_list)
+
+    def button(name):
+        found = find(
+            app, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == name, skip
+        )
+        check(found is not None, f"no button named {name!r}")
+        return found
+
+    def entries():
+        tiles.clear_cache()
+        return [tiles.getChildAtIndex(i) for i in range(tiles.childCount)]
+
+    def names():
+        return [entry.name for entry in entries()]
+
+    def selected():
+        return [i for i, entry in enumerate(entries()) if "selected" in states(pyatspi, entry)]
+
+    def expect_events(what, expected, ordered=True):
+        """Waits until every event of `expected` has been heard, in that
+        order if `ordered`."""
+
+        heard = []
+
+        def all_heard():
+            heard.extend(reader.take_events())
+            if not ordered:
+                return all(wanted in heard for wanted in expected)
+            rest = iter(heard)
+            return all(any(event == wanted for event in rest) for wanted in expected)
+
+        reader.wait_for(lambda: f"{what}: {expected}; heard {heard}", all_heard)
+
+    # The list and its entries, in order, by name; the first is selected.
+    check_equal(tiles.getRoleName(), "list", "the role of the tile list")
+    check_equal(tiles.name, "Tiles", "the name of the tile list")
+    table = tiles.queryTable()
+    check_equal(table.nRows, TILES, "the rows of the tile list")
+    check_equal(names(), [f"Tile {n}" for n in range(1, TILES + 1)], "the entries")
+    first, last = entries()[0], entries()[-1]
+    check_equal(first.getRoleName(), "list item", "the role of an entry")
+    check_equal(last.getIndexInParent(), TILES - 1, "the place of the last entry")
+    check_equal(selected(), [0], "the selected entries")
+    check("showing" in states(pyatspi, first), "the first entry is not shown")
+    check("showing" not in states(pyatspi, last), "the last entry is shown, scrolled away")
+
+    # Selecting an entry as a tool does makes it the current tile.
+    reader.take_events()
+    check(table.addRowSelection(5), "the list refused to select the sixth entry")
+    expect_events(
+        "selecting the sixth entry",
+        [("object:state-changed:selected", "Tile 1", 0), ("object:state-changed:selected", "Tile 6", 1)],
+    )
+    check_equal(selected(), [5], "the selected entries after selecting the sixth")
+
+    # Into the list with the keyboard focus: the list, then its current
+    # entry; End goes to the last entry and shows it.
+    window = subprocess.run(
+        ["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(editor_process.pid)],
+        env=env, capture_output=True, text=True, check=True,
+    ).stdout.split()[0]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, check=True)
+    check(tiles.queryComponent().grabFocus(), "the list did not take the keyboard focus")
+    expect_events("the focus entering the list", [("focus:", "Tiles", 0), ("focus:", "Tile 6", 0)])
+    subprocess.run(["xdotool", "key", "--window", window, "End"], env=env, check=True)
+    expect_events(
+        "End in the list",
+        [("focus:", "Tile 40", 0), ("object:state-changed:selected", "Tile 40", 1)],
+        ordered=False,
+    )
+    check_equal(selected(), [TILES - 1], "the selected entries after End")
+    check("showing" in states(pyatspi, entries()[-1]), "the last entry is not shown after End")
+    check("focused" in states(pyatspi, entries()[-1]), "the last entry has not the focus")
+    check("showing" not in states(pyatspi, entries()[0]), "the first entry is still shown")
+
+    # Adding, moving and removing a tile with the buttons, the keyboard still
+    # in the list: the entries are named by their place, the selection
+    # follows the tile, and the reader hears of the tile's new place.
+    button("+").queryAction().doAction(0)
+    expect_events(
+        "adding a tile",
+        [("focus:", "Tile 41", 0), ("object:state-changed:selected", "Tile 41", 1)],
+        ordered=False,
+    )
+    check_equal(names(), [f"Tile {n}" for n in range(1, TILES + 2)], "the entries after adding")
+    check_equal(selected(), [TILES], "the selected entries after adding")
+
+    button("Move tile up").queryAction().doAction(0)
+    expect_events("moving the tile up", [("focus:", f"Tile {TILES}", 0)])
+    check_equal(names(), [f"Tile {n}" for n in range(1, TILES + 2)], "the entries after the move")
+    check_equal(selected(), [TILES - 1], "the selected entries after moving up")
+
+    removed = entries()[TILES - 1]
+    button("-").queryAction().doAction(0)
+    reader.wait_for("the list to lose an entry", lambda: len(entries()) == TILES)
+    check_equal(names(), [f"Tile {n}" for n in range(1, TILES + 1)], "the entries after removing")
+    check_equal(len(selected()), 1, "the number of selected entries after removing")
+    # The entry of the removed tile is not handed out as if it still were.
+    removed.clear_cache()
+    check("defunct" in states(pyatspi, removed), "the entry of the removed tile lives on")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    if SESSION not in os.environ:
+        sys.exit(start_session(sys.argv[1]))
+    sys.exit(run(sys.argv[1]))
