@@ -994,12 +994,8 @@ void TMainForm::PasteMenuClick() {
   if (tiles.empty()) return;
   // A picture's first cell is the tile: the one at its top left.
   const Tile& tile = tiles.front();
-  // Pasting a tile over an equal one is no step, but it is a change.
-  if (tile == tiles_.CurrentTileData()) {
-    tiles_.MarkUnsaved();
-  } else {
-    history_.SetTile("Paste", tiles_.Current(), tile);
-  }
+  // Pasting a tile over an equal one changes nothing: no step, nothing to save.
+  history_.SetTile("Paste", tiles_.Current(), tile);
 }
 
 void TMainForm::PasteAsNewMenuClick() {

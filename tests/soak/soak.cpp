@@ -673,6 +673,7 @@ class Soak {
                                                           resetSeen_ = true;
                                                       });
     saved_ = Now();
+    restored_ = false;
   }
 
   // Takes the window down as it is, closed or not, unsaved work and all.
@@ -1139,6 +1140,8 @@ class Soak {
     Settle();
     // Restoring replaces the document as Open does, but it is no opened file.
     resetSeen_ = false;
+    // Restored work is unsaved whatever it holds, until it is saved.
+    restored_ = form_->IsModified();
     if (Now() == fresh && form_->DocumentPath().isEmpty()) {
       if (unsaved) Note("the work was not restored");
       return;
@@ -1254,13 +1257,19 @@ class Soak {
     }
   }
 
-  // 3. Unsaved work is marked unsaved.
+  // 3. Unsaved work is marked unsaved, and only unsaved work is: the
+  // document is unsaved exactly when its tiles or name differ from what was
+  // last saved or opened (restored work stays unsaved until it is saved).
   void CheckSaved() {
     const Snapshot now = Now();
     if (!(now == saved_) && !form_->IsModified()) {
       Break("3: work that differs from the saved file is unsaved",
             "the document is marked saved but differs from what was last saved or opened: " +
                 Difference(saved_, now));
+    }
+    if (now == saved_ && !restored_ && form_->IsModified()) {
+      Break("3: work equal to the saved file is saved",
+            "the document is marked unsaved but is what was last saved or opened");
     }
     if (!form_->IsModified() && form_->Recovery() &&
         QFileInfo::exists(form_->Recovery()->CopyPath())) {
@@ -1324,6 +1333,7 @@ class Soak {
     if (resetSeen_) {
       // New or Open: what is there now is the saved state.
       saved_ = Now();
+      restored_ = false;
       if (form_->IsModified()) Break("3: a new or opened document is saved", "it is unsaved");
       const QString path = form_->DocumentPath();
       if (!path.isEmpty()) {
@@ -1341,6 +1351,7 @@ class Soak {
       }
     } else if (saved) {
       saved_ = before;
+      restored_ = false;
       if (Now() == before && form_->IsModified()) {
         Break("3: a saved document is not unsaved", "IsModified() after a save");
       }
@@ -1376,11 +1387,9 @@ class Soak {
     if (!(after == before)) {
       Break("4: undo all then redo all gives the same tiles", Difference(before, after));
     }
-    // Unsaved before and saved after is right when all that was unsaved was
-    // a change that changed nothing (a tile pasted over its equal); whether
-    // the tiles really are the saved ones is checked next.
-    if (!modified && form_->IsModified()) {
-      Break("4: undo all then redo all gives the same saved state", "saved before, unsaved after");
+    if (modified != form_->IsModified()) {
+      Break("4: undo all then redo all gives the same saved state",
+            modified ? "unsaved before, saved after" : "saved before, unsaved after");
     }
     CheckList();
     CheckSaved();
@@ -1409,6 +1418,8 @@ class Soak {
   Snapshot beforeCommand_;
   std::vector<QString> saveTargets_, exportTargets_;
   bool resetSeen_ = false;
+  // The document is work restored after a crash, not saved since.
+  bool restored_ = false;
 };
 
 #if KESTROVA_SOAK_SANITIZER

@@ -154,12 +154,12 @@ TEST_F(EditToolsTest, AStrokeIsOneStepAndTheItemsNameIt) {
     Key(QKeySequence("Ctrl+Z"));
   }
 
-  // A stroke that changes no pixel is no step, but still unsaved work.
+  // A stroke that changes no pixel is no step and leaves nothing to save.
   form->Color1PanelClick();
   Stroke({{9, 9}, {9, 10}});
   EXPECT_FALSE(form->UndoMenu->isEnabled());
   EXPECT_EQ(form->RedoMenu->text(), "&Redo Paint");
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_TRUE(form->Document().Saved());
 }
 
 TEST_F(EditToolsTest, UndoingBackToTheSavedStepMeansNothingToSave) {
