@@ -268,10 +268,11 @@ TEST_F(MainWindowTest, OtherButtonsPaintNothing) {
   EXPECT_TRUE(form->Document().Saved());
 }
 
-TEST_F(MainWindowTest, SameColourStillMarksUnsaved) {
+TEST_F(MainWindowTest, SameColourChangesNothing) {
   QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 0));
   EXPECT_EQ(form->Document().TileAt(0), Tile{});
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_FALSE(form->IsModified());
 }
 
 TEST_F(MainWindowTest, SwatchesMoveTheFrameAndKeepSaved) {
