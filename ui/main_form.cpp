@@ -292,6 +292,9 @@ template <typename Handler>
 QAction* TMainForm::MakeAction(const QString& text, const QKeySequence& shortcut, Handler handler) {
   auto* action = new QAction(text, this);
   action->setShortcut(shortcut);
+  // The key shows beside the item wherever its menu opens, also where the
+  // platform leaves keys out of menus that are not the menu bar's.
+  action->setShortcutVisibleInContextMenu(true);
   connect(action, &QAction::triggered, this, [this, handler] { Command(handler); });
   return action;
 }
