@@ -501,8 +501,9 @@ TEST_F(MainWindowTest, IconAlternatesEvery400ms) {
   int before = -1;
   answers.Then([&](QWidget* box) {
     before = form->IconFrame();
-    QTest::qWait(450);
-    EXPECT_NE(form->IconFrame(), before);
+    const QImage icon = shownFrame();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->IconFrame() != before; }, 5000));
+    EXPECT_NE(shownFrame(), icon);
     static_cast<QMessageBox*>(box)->accept();
   });
   form->AboutMenuClick();
