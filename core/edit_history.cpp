@@ -55,12 +55,15 @@ bool EditHistory::TilesAreSaved(const Step& step) {
   const std::vector<Tile>& now = tiles_.Tiles();
   const std::vector<Tile>& saved = *savedTiles_;
   if (now.size() != saved.size()) return false;
-  // Most steps leave a difference where they changed something, or where
-  // the last look found one: a look there settles it at once.
+  // Most steps leave a difference where the last look found one, or where
+  // they changed something: a look there settles it at once (the first
+  // without reading far in memory).
   const auto differsAt = [&](std::size_t index) {
-    return index < now.size() && now[index] != saved[index];
+    if (index >= now.size() || now[index] == saved[index]) return false;
+    lastDifference_ = index;
+    return true;
   };
-  if (differsAt(step.at) || differsAt(step.to) || differsAt(lastDifference_)) return false;
+  if (differsAt(lastDifference_) || differsAt(step.at) || differsAt(step.to)) return false;
   const auto [difference, _] = std::mismatch(now.begin(), now.end(), saved.begin());
   if (difference == now.end()) return true;
   lastDifference_ = static_cast<std::size_t>(difference - now.begin());

@@ -94,8 +94,8 @@ class EditHistory {
   std::optional<std::size_t> saved_ = 0;
   // The tiles last saved or opened; none for restored work.
   std::optional<std::vector<Tile>> savedTiles_;
-  // Where the tiles last differed from the saved ones: the first place to
-  // look the next time.
+  // Where the tiles were last seen to differ from the saved ones: the first
+  // place to look the next time.
   std::size_t lastDifference_ = 0;
   std::size_t memory_ = 0;
   std::function<void()> onChange_;
