@@ -1,14 +1,20 @@
 // kestrova-convert: turns a tile file, a calculator file or a picture into
 // any file Kestrova writes, for build scripts.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QImageReader>
+#include <QtGlobal>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,38 +46,100 @@ constexpr std::string_view kUsage =
     "  .s    assembly source for GNU as\n"
     "  .asm  assembly source for A68k\n"
     "\n"
-    "Options:\n"
-    "  --name NAME        variable name to store (1 to 8 characters, a letter\n"
-    "                     first, then letters or digits); by default the input's\n"
-    "                     own (a picture has none)\n"
+    "Options (each only where it applies; any other use is refused):\n"
+    "  --name NAME        variable name to store in .t16, .89z, .9xz, .v2y (1 to 8\n"
+    "                     characters, a letter first, then letters or digits), the\n"
+    "                     tileset's name in .tsx; by default the input's own, or,\n"
+    "                     for an input without one (a picture), one made of the\n"
+    "                     letters and digits of its file name\n"
     "  --symbol NAME      name of the arrays and labels in .h, .s and .asm; by\n"
-    "                     default the variable name\n"
-    "  --columns N        tiles across a picture sheet or tileset (default 16)\n"
-    "  --scale N          pixels per tile pixel in a picture sheet, 1 to 8\n"
+    "                     default the variable name (--name, the input's own, or\n"
+    "                     one made of the input's file name)\n"
+    "  --columns N        tiles across a .png picture sheet or a .tsx tileset,\n"
+    "                     1 to 1024 (default 16)\n"
+    "  --scale N          pixels per tile pixel in a .png picture sheet, 1 to 8\n"
     "                     (default 1)\n"
     "  --layout L         separate (light and dark planes apart, the default) or\n"
     "                     interleaved (row by row, light then dark) in .h, .s, .asm\n"
-    "  --skip-blank       leave out blank tiles of a picture\n"
-    "  --skip-duplicates  leave out tiles of a picture that came before\n"
+    "  --skip-blank       leave out blank tiles of a picture input\n"
+    "  --skip-duplicates  leave out tiles of a picture input that came before\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
     "It never replaces INPUT. On success it exits with 0. Otherwise it prints one\n"
-    "line on standard error, exits non-zero and writes nothing.\n";
+    "line on standard error (and, for a wrong command line, a line pointing to\n"
+    "--help), exits non-zero and writes nothing.\n";
 
+// The text with every control character (a line feed in a file name, a zero
+// byte) written as \xNN, so that a message stays on one line.
+std::string Escaped(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      constexpr char kDigits[] = "0123456789ABCDEF";
+      escaped += "\\x";
+      escaped += kDigits[byte >> 4];
+      escaped += kDigits[byte & 15];
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// Every refusal goes out here: one line on standard error.
 int Refuse(const std::string& message) {
-  std::fprintf(stderr, "kestrova-convert: %s\n", message.c_str());
+  std::fprintf(stderr, "kestrova-convert: %s\n", Escaped(message).c_str());
   return 1;
 }
 
+// A wrong command line: the refusal and where to read how it goes.
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "kestrova-convert: %s\nTry 'kestrova-convert --help'.\n", message.c_str());
+  std::fprintf(stderr, "kestrova-convert: %s\nTry 'kestrova-convert --help'.\n",
+               Escaped(message).c_str());
   return 2;
 }
 
 std::string Quoted(const std::string& path) {
   return "\"" + path + "\"";
 }
+
+// Qt's own messages (a damaged JPEG's, a PNG's) would come before the
+// converter's one line, or stand alone on success: they are dropped. What
+// went wrong is in the refusal.
+void DropQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) {
+    Refuse(message.toStdString());
+    std::abort();
+  }
+}
+
+// Standard error is closed to the libraries while they decode and encode
+// pictures: libpng prints its errors there itself, before Qt hears of them.
+// What went wrong reaches the converter as an exception or a failed read.
+class QuietLibraries {
+ public:
+  QuietLibraries() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietLibraries() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+  }
+  QuietLibraries(const QuietLibraries&) = delete;
+  QuietLibraries& operator=(const QuietLibraries&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 // The file an error concerns, or `fallback` for one that names none.
 std::string FileOf(const kestrova::FileError& error, const std::string& fallback) {
@@ -122,17 +190,91 @@ bool KnownByTwoBytes(const QByteArray& format) {
 
 enum class Output { Document, Sheet, Tileset, Source };
 
+// The widest picture sheet has this many columns (at scale 1).
+constexpr int kMaxColumns = kestrova::kMaxPictureSide / kestrova::kTileSide;
+
 struct Options {
   std::optional<std::string> name, symbol;
   int columns = 16;
   int scale = 1;
   kestrova::SourceLayout layout = kestrova::SourceLayout::Separate;
   kestrova::ImportOptions import;
+  std::set<std::string> given;  // the options on the command line
 };
+
+// The outputs an option acts on, as the sentence lists them; an option used
+// with another output is refused.
+struct OptionUse {
+  std::string_view option;
+  std::vector<Output> outputs;
+  std::string_view listed;
+};
+
+const OptionUse kOptionUses[] = {
+    {"--name",
+     {Output::Document, Output::Tileset, Output::Source},
+     ".t16, .89z, .9xz, .v2y, .tsx, .h, .s and .asm"},
+    {"--symbol", {Output::Source}, ".h, .s and .asm"},
+    {"--layout", {Output::Source}, ".h, .s and .asm"},
+    {"--columns", {Output::Sheet, Output::Tileset}, ".png and .tsx"},
+    {"--scale", {Output::Sheet}, ".png (a tileset's picture is at the tiles' own size)"},
+};
+
+// The file's name without its folder and its last extension.
+std::string BaseName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  const auto dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0) base.erase(dot);
+  return base;
+}
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A variable name made of a file name: its ASCII letters and digits from the
+// first letter on, at most 8 ("my-tiles 2.png" gives "mytiles2"); empty when
+// it holds no letter.
+std::string VariableNameFrom(const std::string& path) {
+  std::string name;
+  for (char c : BaseName(path)) {
+    if (name.size() == 8) break;
+    if (IsAsciiLetter(c) || (!name.empty() && IsAsciiDigit(c))) name += c;
+  }
+  return name;
+}
+
+// A symbol made of a file name: its ASCII letters and digits from the first
+// letter on, every run of other characters one underscore, none at the end,
+// at most kMaxSymbolLength ("my-tiles 2.png" gives "my_tiles_2").
+std::string SymbolFrom(const std::string& path) {
+  std::string symbol;
+  bool gap = false;
+  for (char c : BaseName(path)) {
+    if (IsAsciiLetter(c) || (!symbol.empty() && IsAsciiDigit(c))) {
+      if (gap) {
+        if (symbol.size() + 2 > kestrova::kMaxSymbolLength) break;
+        symbol += '_';
+        gap = false;
+      }
+      if (symbol.size() == kestrova::kMaxSymbolLength) break;
+      symbol += c;
+    } else if (!symbol.empty()) {
+      gap = true;
+    }
+  }
+  return symbol;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  qInstallMessageHandler(DropQtMessage);
   Options options;
   std::vector<std::string> paths;
   bool optionsEnded = false;
@@ -162,37 +304,52 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--skip-blank") {
       options.import.skipBlank = true;
+      options.given.emplace(arg);
     } else if (arg == "--skip-duplicates") {
       options.import.skipDuplicates = true;
+      options.given.emplace(arg);
     } else if (is("--name") || is("--symbol") || is("--columns") || is("--scale") ||
                is("--layout")) {
       const std::string option(arg.substr(0, arg.find('=')));
       const std::optional<std::string> given = value(option);
-      if (!given) return UsageError(option + " needs a value");
+      if (!given) return UsageError(option + " needs a value.");
+      options.given.insert(option);
+      const auto number = [&](int most) -> std::optional<int> {
+        const std::optional<int> n = Number(*given);
+        if (!n || *n < 1 || *n > most) return std::nullopt;
+        return n;
+      };
       if (option == "--name") {
         options.name = *given;
       } else if (option == "--symbol") {
         options.symbol = *given;
       } else if (option == "--columns") {
-        const std::optional<int> n = Number(*given);
-        if (!n || *n < 1 || *n > 65535) return UsageError("--columns takes a number from 1 up");
+        const std::optional<int> n = number(kMaxColumns);
+        if (!n) {
+          return UsageError("--columns takes a number from 1 to " + std::to_string(kMaxColumns) +
+                            ", not " + Quoted(*given) + ".");
+        }
         options.columns = *n;
       } else if (option == "--scale") {
-        const std::optional<int> n = Number(*given);
-        if (!n || *n < 1 || *n > 8) return UsageError("--scale takes a number from 1 to 8");
+        const std::optional<int> n = number(kestrova::kMaxSheetScale);
+        if (!n) {
+          return UsageError("--scale takes a number from 1 to " +
+                            std::to_string(kestrova::kMaxSheetScale) + ", not " + Quoted(*given) +
+                            ".");
+        }
         options.scale = *n;
       } else if (*given == "separate") {
         options.layout = kestrova::SourceLayout::Separate;
       } else if (*given == "interleaved") {
         options.layout = kestrova::SourceLayout::Interleaved;
       } else {
-        return UsageError("--layout takes separate or interleaved");
+        return UsageError("--layout takes separate or interleaved, not " + Quoted(*given) + ".");
       }
     } else {
-      return UsageError("unknown option '" + std::string(arg) + "'");
+      return UsageError("Unknown option " + Quoted(std::string(arg)) + ".");
     }
   }
-  if (paths.size() != 2) return UsageError("expected an input file and an output file");
+  if (paths.size() != 2) return UsageError("Give an input file and an output file.");
   const std::string& input = paths[0];
   const std::string& output = paths[1];
 
@@ -216,7 +373,19 @@ int main(int argc, char** argv) {
     return Refuse("Unknown output type for " + Quoted(output) +
                   ": use .t16, .89z, .9xz, .v2y, .png, .tsx, .h, .s or .asm.");
   }
-  if (options.name) {
+  // An option that would change nothing is refused, not left unused.
+  for (const OptionUse& use : kOptionUses) {
+    if (options.given.contains(std::string(use.option)) &&
+        std::find(use.outputs.begin(), use.outputs.end(), kind) == use.outputs.end()) {
+      return UsageError(std::string(use.option) + " does not apply to a ." + extension +
+                        " output, only to " + std::string(use.listed) + ".");
+    }
+  }
+  if (kind == Output::Source && options.name && options.symbol) {
+    return UsageError("--name does not apply to a ." + extension +
+                      " output given --symbol: the symbol names everything in it.");
+  }
+  if (options.name && kind != Output::Source) {
     if (const auto problem = kestrova::VariableNameProblem(*options.name)) return Refuse(*problem);
   }
 
@@ -227,28 +396,25 @@ int main(int argc, char** argv) {
 
   std::string name;
   std::vector<kestrova::Tile> tiles;
+  bool picture = false;
+  std::string inputKind;  // what a non-picture input is, for a refusal
   try {
+    const QuietLibraries quiet;
     const QByteArray pictureFormat = PictureFormat(input);
-    bool picture = !pictureFormat.isEmpty();
+    picture = !pictureFormat.isEmpty();
     if (!picture || KnownByTwoBytes(pictureFormat)) {
       try {
         kestrova::DocumentContents document = kestrova::ReadDocument(input);
         name = std::move(document.name);
         tiles = std::move(document.tiles);
+        inputKind =
+            document.format == kestrova::FileFormat::TileFile ? "a tile file" : "a calculator file";
         picture = false;
       } catch (const kestrova::BadFileSize&) {
         if (!picture) throw;
       }
     }
-    if (picture) {
-      kestrova::ImportResult imported = kestrova::ImportPicture(input, options.import, {});
-      if (imported.tiles.empty()) {
-        return Refuse(Quoted(input) +
-                      " holds no tiles to convert (it is smaller than 16 x 16, "
-                      "or every tile was skipped).");
-      }
-      tiles = std::move(imported.tiles);
-    }
+    if (picture) tiles = kestrova::ImportPicture(input, options.import, {}).tiles;
   } catch (const kestrova::BadFileSize& error) {
     return Refuse("Bad file size: " + FileOf(error, input) + ".");
   } catch (const kestrova::FileError& error) {
@@ -256,8 +422,67 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     return Refuse(Sentence(error.what()));
   }
-  if (options.name) name = *options.name;
-  const std::string symbol = options.symbol.value_or(name);
+  if (picture && tiles.empty()) {
+    return Refuse(Quoted(input) +
+                  " holds no tiles to convert (it is smaller than 16 x 16, "
+                  "or every tile was skipped).");
+  }
+  if (!picture) {
+    for (std::string_view option : {"--skip-blank", "--skip-duplicates"}) {
+      if (options.given.contains(std::string(option))) {
+        return UsageError(std::string(option) + " applies only to a picture input; " +
+                          Quoted(input) + " is " + inputKind + ".");
+      }
+    }
+  }
+
+  // The name to store: --name, the input's own, or, for an input without
+  // one, one made of its file name. A name the output cannot take is
+  // refused, saying where it came from and what to give instead.
+  std::string symbol;
+  if (kind == Output::Document) {
+    if (options.name) {
+      name = *options.name;
+    } else if (name.empty()) {
+      name = VariableNameFrom(input);
+      if (name.empty() && format != kestrova::FileFormat::TileFile) {
+        return Refuse(Quoted(input) +
+                      " has no variable name, and its file name has no letter to make one "
+                      "of: give one with --name.");
+      }
+    } else if (format != kestrova::FileFormat::TileFile) {
+      if (const auto problem = kestrova::VariableNameProblem(name)) {
+        return Refuse(Sentence(*problem) + " It is the name stored in " + Quoted(input) +
+                      ": give another with --name.");
+      }
+    }
+  } else if (kind == Output::Tileset) {
+    if (options.name) name = *options.name;
+  } else if (kind == Output::Source) {
+    if (options.symbol) {
+      symbol = *options.symbol;
+      if (const auto problem = kestrova::SymbolProblem(symbol, source)) return Refuse(*problem);
+    } else {
+      std::string from = "It is the name given with --name";
+      if (options.name) {
+        symbol = *options.name;
+      } else if (!name.empty()) {
+        symbol = name;
+        from = "It is the variable name stored in " + Quoted(input);
+      } else {
+        symbol = SymbolFrom(input);
+        from = "It was made of the input's file name";
+        if (symbol.empty()) {
+          return Refuse(Quoted(input) +
+                        " has no variable name, and its file name has no letter to make a "
+                        "symbol of: give one with --symbol.");
+        }
+      }
+      if (const auto problem = kestrova::SymbolProblem(symbol, source)) {
+        return Refuse(Sentence(*problem) + " " + from + ": give a symbol with --symbol.");
+      }
+    }
+  }
 
   // Every refusal comes before anything is written. The input is never
   // replaced, by the output or by a tileset's picture, however its path is
@@ -271,6 +496,7 @@ int main(int argc, char** argv) {
                   " is the input file, which is never replaced.");
   }
   try {
+    const QuietLibraries quiet;
     switch (kind) {
       case Output::Document:
         // The name goes out as it is into a tile file; a calculator file

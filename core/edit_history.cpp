@@ -5,7 +5,8 @@
 
 namespace kestrova {
 
-EditHistory::EditHistory(TileSet& tiles, std::size_t budget) : tiles_(tiles), budget_(budget) {}
+EditHistory::EditHistory(TileSet& tiles, std::size_t budget)
+    : tiles_(tiles), budget_(budget), savedTiles_(tiles.Tiles()) {}
 
 std::size_t EditHistory::SizeOf(const Step& step) {
   return sizeof(Step) + step.tiles.capacity() * sizeof(Tile);
@@ -35,16 +36,38 @@ void EditHistory::Push(Step step) {
       }
     }
   }
+  // The step may have brought the tiles back to the saved ones.
+  if (TilesAreSaved(steps_.back())) tiles_.MarkSaved();
   Changed();
 }
 
-void EditHistory::FollowSaved() {
-  if (saved_ && *saved_ == done_) {
+void EditHistory::FollowSaved(const Step& step) {
+  if ((saved_ && *saved_ == done_) || TilesAreSaved(step)) {
     tiles_.MarkSaved();
   } else {
     tiles_.MarkUnsaved();
   }
   Changed();
+}
+
+bool EditHistory::TilesAreSaved(const Step& step) {
+  if (!savedTiles_) return false;
+  const std::vector<Tile>& now = tiles_.Tiles();
+  const std::vector<Tile>& saved = *savedTiles_;
+  if (now.size() != saved.size()) return false;
+  // Most steps leave a difference where the last look found one, or where
+  // they changed something: a look there settles it at once (the first
+  // without reading far in memory).
+  const auto differsAt = [&](std::size_t index) {
+    if (index >= now.size() || now[index] == saved[index]) return false;
+    lastDifference_ = index;
+    return true;
+  };
+  if (differsAt(lastDifference_) || differsAt(step.at) || differsAt(step.to)) return false;
+  const auto [difference, _] = std::mismatch(now.begin(), now.end(), saved.begin());
+  if (difference == now.end()) return true;
+  lastDifference_ = static_cast<std::size_t>(difference - now.begin());
+  return false;
 }
 
 void EditHistory::Changed() {
@@ -142,7 +165,7 @@ Change EditHistory::Undo() {
       change = tiles_.MoveTile(step.to, step.at);
       break;
   }
-  FollowSaved();
+  FollowSaved(step);
   return change;
 }
 
@@ -165,7 +188,7 @@ Change EditHistory::Redo() {
       change = tiles_.MoveTile(step.at, step.to);
       break;
   }
-  FollowSaved();
+  FollowSaved(step);
   return change;
 }
 
@@ -173,12 +196,18 @@ void EditHistory::Clear(bool saved) {
   steps_.clear();
   done_ = 0;
   saved_ = saved ? std::optional<std::size_t>(0) : std::nullopt;
+  if (saved) {
+    savedTiles_ = tiles_.Tiles();
+  } else {
+    savedTiles_.reset();
+  }
   memory_ = 0;
   Changed();
 }
 
 void EditHistory::MarkSaved() {
   saved_ = done_;
+  savedTiles_ = tiles_.Tiles();
   tiles_.MarkSaved();
   Changed();
 }

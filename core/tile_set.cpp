@@ -161,7 +161,7 @@ Change TileSet::SwapTiles(std::size_t a, std::size_t b) {
 Change TileSet::SetTilePixel(std::size_t tile, int x, int y, int color) {
   Change change;
   if (tile >= tiles_.size() || x < 0 || x >= kTileSide || y < 0 || y >= kTileSide || color < 0 ||
-      color > 3) {
+      color > 3 || GetPixel(tiles_[tile], x, y) == color) {
     return change;
   }
   change.tilesChanged = true;

@@ -19,32 +19,28 @@ namespace {
 constexpr std::size_t kRowWords = kTileSide;  // words in one plane of a tile
 constexpr std::size_t kWordsPerLine = 8;
 
-// Sorted, for binary search. C23 (with GNU C's asm and typeof) and C++23;
-// names beginning with an underscore are refused anyway, but _Bool and its
-// kin are listed so that the refusal calls them what they are.
+// Sorted, for binary search. The keywords of every C standard from C89 to
+// C23, with GNU C's asm and typeof; names beginning with an underscore are
+// refused anyway, but _Bool and its kin are listed so that the refusal calls
+// them what they are.
 // clang-format off
 constexpr std::string_view kKeywords[] = {
     "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Complex", "_Decimal128", "_Decimal32",
     "_Decimal64", "_Generic", "_Imaginary", "_Noreturn", "_Pragma", "_Static_assert",
-    "_Thread_local", "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor",
-    "bool", "break", "case", "catch", "char", "char16_t", "char32_t", "char8_t", "class",
-    "co_await", "co_return", "co_yield", "compl", "concept", "const", "const_cast", "consteval",
-    "constexpr", "constinit", "continue", "decltype", "default", "delete", "do", "double",
-    "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
-    "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept",
-    "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected", "public",
-    "register", "reinterpret_cast", "requires", "restrict", "return", "short", "signed", "sizeof",
-    "static", "static_assert", "static_cast", "struct", "switch", "template", "this",
-    "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "typeof",
-    "typeof_unqual", "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t",
-    "while", "xor", "xor_eq"};
+    "_Thread_local", "alignas", "alignof", "asm", "auto", "bool", "break", "case", "char", "const",
+    "constexpr", "continue", "default", "do", "double", "else", "enum", "extern", "false", "float",
+    "for", "goto", "if", "inline", "int", "long", "nullptr", "register", "restrict", "return",
+    "short", "signed", "sizeof", "static", "static_assert", "struct", "switch", "thread_local",
+    "true", "typedef", "typeof", "typeof_unqual", "union", "unsigned", "void", "volatile", "while"};
 // clang-format on
 
-// Every name GNU as knows as a 68k or ColdFire register (without MRI mode's
-// optional prefix it refuses to export them: "can't make register symbol
-// global"), in lower case and sorted. Checked against binutils' register
-// table and against the assembler itself for every name of up to four
-// characters.
+// Every name GNU as knows as a 68k or ColdFire register, in lower case and
+// sorted. Wherever registers may be written without their "%" (MRI mode,
+// which reads A68k-style source, and --register-prefix-optional, which
+// hand-written 68k source with bare register names needs) it refuses to
+// export them: "can't make register symbol global". Checked against
+// binutils' register table and against the assembler itself for every name
+// of up to four characters.
 // clang-format off
 constexpr std::string_view kRegisters[] = {
     "a0", "a0l", "a0u", "a1", "a1l", "a1u", "a2", "a2l", "a2u", "a3", "a3l", "a3u", "a4", "a4l",
@@ -374,7 +370,7 @@ std::string_view SourceExtension(SourceKind kind) {
   return "h";
 }
 
-std::optional<std::string> SymbolProblem(std::string_view symbol) {
+std::optional<std::string> SymbolProblem(std::string_view symbol, SourceKind kind) {
   if (symbol.empty()) return "The symbol must have at least one character.";
   const std::string quoted = Quoted(symbol);
   if (!std::all_of(symbol.begin(), symbol.end(), IsSymbolCharacter)) {
@@ -385,21 +381,22 @@ std::optional<std::string> SymbolProblem(std::string_view symbol) {
            " characters.";
   }
   if (std::binary_search(std::begin(kKeywords), std::end(kKeywords), symbol)) {
-    return "The symbol " + quoted + " is a C or C++ keyword.";
+    return "The symbol " + quoted + " is a C keyword.";
   }
   if (!IsLetter(symbol.front())) return "The symbol " + quoted + " must start with a letter.";
   if (symbol.back() == '_' || symbol.find("__") != std::string_view::npos) {
     return "The symbol " + quoted + " may not end with an underscore or hold two in a row.";
   }
-  if (IsRegisterName(symbol)) {
-    return "The symbol " + quoted + " is the name of a 68k register in assembly.";
+  if (kind != SourceKind::CHeader && IsRegisterName(symbol)) {
+    return "The symbol " + quoted + " is the name of a 68k register, which the assemblers " +
+           "do not take as a label.";
   }
   return std::nullopt;
 }
 
 std::string EncodeSource(SourceKind kind, std::string_view symbol, std::span<const Tile> tiles,
                          SourceLayout layout) {
-  if (auto problem = SymbolProblem(symbol)) throw BadSymbol(*problem);
+  if (auto problem = SymbolProblem(symbol, kind)) throw BadSymbol(*problem);
   if (tiles.empty()) throw NoTiles();
   if (tiles.size() > kMaxSourceTiles) {
     throw TooManyTiles(tiles.size(), kMaxSourceTiles, "A source file");

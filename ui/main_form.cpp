@@ -294,6 +294,9 @@ template <typename Handler>
 QAction* TMainForm::MakeAction(const QString& text, const QKeySequence& shortcut, Handler handler) {
   auto* action = new QAction(text, this);
   action->setShortcut(shortcut);
+  // The key shows beside the item wherever its menu opens, also where the
+  // platform leaves keys out of menus that are not the menu bar's.
+  action->setShortcutVisibleInContextMenu(true);
   connect(action, &QAction::triggered, this, [this, handler] { Command(handler); });
   return action;
 }
@@ -997,12 +1000,8 @@ void TMainForm::PasteMenuClick() {
   if (tiles.empty()) return;
   // A picture's first cell is the tile: the one at its top left.
   const Tile& tile = tiles.front();
-  // Pasting a tile over an equal one is no step, but it is a change.
-  if (tile == tiles_.CurrentTileData()) {
-    tiles_.MarkUnsaved();
-  } else {
-    history_.SetTile("Paste", tiles_.Current(), tile);
-  }
+  // Pasting a tile over an equal one changes nothing: no step, nothing to save.
+  history_.SetTile("Paste", tiles_.Current(), tile);
 }
 
 void TMainForm::PasteAsNewMenuClick() {

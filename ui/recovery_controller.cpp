@@ -72,6 +72,10 @@ void RecoveryController::Close() {
   Flush();
 }
 
+bool RecoveryController::Pending() const {
+  return timer_->isActive();
+}
+
 void RecoveryController::WriteNow() {
   timer_->stop();
   Tick();

@@ -60,6 +60,7 @@ void TMainForm::ImportPictureMenuClick() {
 
 void TMainForm::ExportMenuClick() {
   if (!ExportFileDialog) ExportFileDialog = new ExportDialog(this);
+  ExportFileDialog->SetDefaultSymbol(VariableName());
   if (ExportFileDialog->exec() != QDialog::Accepted) return;
   const QString path = ExportFileDialog->selectedFiles().value(0);
   if (path.isEmpty()) return;
@@ -96,18 +97,15 @@ void TMainForm::ExportMenuClick() {
         break;
       }
       case ExportKind::CHeader:
-        WriteSource(file, SourceKind::CHeader, name, tiles, layout);
-        break;
       case ExportKind::GnuAssembly:
-        WriteSource(file, SourceKind::GnuAssembly, name, tiles, layout);
-        break;
       case ExportKind::A68kAssembly:
-        WriteSource(file, SourceKind::A68kAssembly, name, tiles, layout);
+        // The dialog took only a symbol this kind takes.
+        WriteSource(file, *SourceKindOf(ExportFileDialog->Kind()), ExportFileDialog->SymbolText(),
+                    tiles, layout);
         break;
     }
   } catch (const BadSymbol& refusal) {
-    ShowWarning(QString::fromLatin1(refusal.what()));
-    VarNameEdit->setFocus(Qt::OtherFocusReason);
+    ShowWarning(QString::fromUtf8(refusal.what()));
   } catch (const FileError& error) {
     ShowError(QStringLiteral("Could not export %1: %2.").arg(Quoted(path), Described(error)));
   }

@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <array>
 
@@ -77,16 +79,22 @@ ExportDialog::ExportDialog(QWidget* parent) : QFileDialog(parent, QStringLiteral
   Scale->setRange(1, 8);
   Scale->setValue(1);
   Scale->setSuffix(QStringLiteral("x"));
+  Symbol = new QLineEdit(row);
+  Symbol->setAccessibleName(QStringLiteral("Symbol"));
+  connect(Symbol, &QLineEdit::textEdited, this, [this] { symbolTyped_ = true; });
   Layout = new QComboBox(row);
   Layout->addItems({QStringLiteral("Separate planes"), QStringLiteral("Interleaved rows")});
   auto* columnsLabel = new QLabel(QStringLiteral("&Columns:"), row);
   columnsLabel->setBuddy(Columns);
   auto* scaleLabel = new QLabel(QStringLiteral("Sc&ale:"), row);
   scaleLabel->setBuddy(Scale);
+  auto* symbolLabel = new QLabel(QStringLiteral("Sy&mbol:"), row);
+  symbolLabel->setBuddy(Symbol);
   auto* layoutLabel = new QLabel(QStringLiteral("La&yout:"), row);
   layoutLabel->setBuddy(Layout);
   for (QWidget* widget : {static_cast<QWidget*>(columnsLabel), static_cast<QWidget*>(Columns),
                           static_cast<QWidget*>(scaleLabel), static_cast<QWidget*>(Scale),
+                          static_cast<QWidget*>(symbolLabel), static_cast<QWidget*>(Symbol),
                           static_cast<QWidget*>(layoutLabel), static_cast<QWidget*>(Layout)}) {
     layout->addWidget(widget);
   }
@@ -108,6 +116,34 @@ QString ExportDialog::ExtensionOf(ExportKind kind) {
   return {};
 }
 
+void ExportDialog::SetDefaultSymbol(const QString& name) {
+  if (symbolTyped_ && !Symbol->text().isEmpty()) return;
+  Symbol->setText(name);
+  symbolTyped_ = false;
+}
+
+std::string ExportDialog::SymbolText() const {
+  return Symbol->text().toUtf8().toStdString();
+}
+
+void ExportDialog::accept() {
+  const std::optional<SourceKind> source = SourceKindOf(Kind());
+  const QString chosen = selectedFiles().value(0);
+  // A folder typed in the name box is opened, not written.
+  if (source && !chosen.isEmpty() && !QFileInfo(chosen).isDir()) {
+    if (const std::optional<std::string> problem = SymbolProblem(SymbolText(), *source)) {
+      QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
+                      QString::fromUtf8(problem->data(), static_cast<qsizetype>(problem->size())),
+                      QMessageBox::Ok, this);
+      box.exec();
+      Symbol->setFocus(Qt::OtherFocusReason);
+      Symbol->selectAll();
+      return;
+    }
+  }
+  QFileDialog::accept();
+}
+
 void ExportDialog::TypeChanged(const QString& filter) {
   const qsizetype type = nameFilters().indexOf(filter);
   if (type < 0) return;
@@ -116,8 +152,24 @@ void ExportDialog::TypeChanged(const QString& filter) {
   Columns->setEnabled(sheet);
   // A Tiled tileset's picture is always at the tiles' own size.
   Scale->setEnabled(kind == ExportKind::PictureSheet);
+  Symbol->setEnabled(!sheet);
   Layout->setEnabled(!sheet);
   SwitchExtension(this, ExtensionOf(kind));
+}
+
+std::optional<SourceKind> SourceKindOf(ExportKind kind) {
+  switch (kind) {
+    case ExportKind::CHeader:
+      return SourceKind::CHeader;
+    case ExportKind::GnuAssembly:
+      return SourceKind::GnuAssembly;
+    case ExportKind::A68kAssembly:
+      return SourceKind::A68kAssembly;
+    case ExportKind::PictureSheet:
+    case ExportKind::TiledTileset:
+      break;
+  }
+  return std::nullopt;
 }
 
 void SwitchExtension(QFileDialog* dialog, const QString& extension) {

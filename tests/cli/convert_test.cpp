@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file_helpers.h"
+#include "kestrova/document.h"
 #include "kestrova/file_format.h"
 #include "kestrova/source_export.h"
 #include "kestrova/tile_file.h"
@@ -40,13 +41,12 @@ std::string Drain(int fd) {
   return text;
 }
 
-// Runs the converter with the given arguments. Its output stays small, so
+// Runs a program with the given arguments. Its output stays small, so
 // reading one pipe to its end before the other cannot block it.
-Outcome Convert(const std::vector<std::string>& args) {
+Outcome RunProgram(std::string program, const std::vector<std::string>& args) {
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
   std::vector<char*> argv;
-  std::string program = KESTROVA_CONVERT;
   argv.push_back(program.data());
   std::vector<std::string> copies = args;
   for (std::string& arg : copies) argv.push_back(arg.data());
@@ -73,6 +73,10 @@ Outcome Convert(const std::vector<std::string>& args) {
   ::waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+Outcome Convert(const std::vector<std::string>& args) {
+  return RunProgram(KESTROVA_CONVERT, args);
 }
 
 std::size_t Lines(const std::string& text) {
@@ -215,15 +219,16 @@ TEST_F(Converter, ChecksTheStoredNameForCalculatorFilesOnly) {
       {"9abc", "The variable name \"9abc\" must start with a letter."},
       {"a_b", "The variable name \"a_b\" may hold only letters and digits."},
       {"\xE9t\xE9", "The variable name \"\xE9t\xE9\" must start with a letter."},
-      {"", "The variable's name must be at least one char."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     WriteTileFile(input_, c.stored, tiles_);
     for (const char* output : {"out.89z", "out.9xz", "out.v2y"}) {
+      const std::string message =
+          c.message + " It is the name stored in \"" + input_ + "\": give another with --name.";
       const Outcome run = Convert({input_, dir_.Path(output)});
-      ExpectRefused(run, c.message);
-      EXPECT_EQ(run.err, "kestrova-convert: " + c.message + "\n");
+      ExpectRefused(run, message);
+      EXPECT_EQ(run.err, "kestrova-convert: " + message + "\n");
     }
     Outcome run = Convert({input_, dir_.Path("copy.t16")});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -397,8 +402,6 @@ TEST_F(Converter, PicturesAndTheirOptions) {
     EXPECT_FALSE(std::filesystem::exists(dir_.Path(output)));
     EXPECT_EQ(ListDir(dir_.Dir()), before);
   };
-  // A picture has no variable name: a calculator file needs --name.
-  refused({dir_.Path("four.png"), dir_.Path("pic.89z")}, "pic.89z", "at least one char");
   // A symbol no C compiler takes is refused.
   refused({"--symbol", "int", input_, dir_.Path("k.h")}, "k.h", "\"int\"");
 }
@@ -479,25 +482,213 @@ TEST_F(Converter, NeverReplacesItsInput) {
   }
 }
 
-TEST_F(Converter, UsageErrors) {
-  const std::vector<std::string> cases[] = {
-      {},
-      {input_},
-      {input_, dir_.Path("a.t16"), dir_.Path("b.t16")},
-      {"--frobnicate", input_, dir_.Path("a.t16")},
-      {input_, dir_.Path("a.t16"), "--name"},
-      {input_, dir_.Path("a.png"), "--scale", "9"},
-      {input_, dir_.Path("a.png"), "--scale=0"},
-      {input_, dir_.Path("a.png"), "--columns", "x"},
-      {input_, dir_.Path("a.h"), "--layout", "diagonal"},
-      {input_, dir_.Path("a.h"), "--symbol"},
+// Without --name (or --symbol), an input with no name of its own (a picture,
+// a tile file holding none) gives the output a name made of its file name:
+// the letters and digits a variable name takes, or a symbol with underscores
+// for the other characters. When none can be made, or the one made (or the
+// input's own) is refused, the refusal says what to give.
+TEST_F(Converter, NamesMadeOfTheInputsFileName) {
+  ASSERT_EQ(Convert({input_, dir_.Path("sheet.png")}).status, 0);
+  const std::vector<std::uint8_t> sheet = ReadBytes(dir_.Path("sheet.png"));
+  const auto picture = [&](const std::string& name) {
+    const std::string path = dir_.Path(name);
+    WriteBytes(path, sheet);
+    return path;
   };
-  for (const std::vector<std::string>& args : cases) {
-    const Outcome run = Convert(args);
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.status, -1) << "crashed";
-    EXPECT_NE(run.err, "");
+  const std::string blank = dir_.Path("blank name.t16");
+  WriteTileFile(blank, "", tiles_);
+  const std::string odd = dir_.Path("odd.t16");
+  WriteTileFile(odd, "9abc", tiles_);
+  struct Case {
+    std::string input;
+    const char* output;
+    std::string name;  // the name stored, or the symbol; empty when refused
+    std::string refusal;
+  };
+  const std::string giveName = ": give one with --name.";
+  const std::string giveSymbol = ": give one with --symbol.";
+  const Case cases[] = {
+      {picture("my-tiles 2.png"), "a.89z", "mytiles2", ""},
+      {picture("my-tiles 2.png"), "a.t16", "mytiles2", ""},
+      {picture("my-tiles 2.png"), "a.h", "my_tiles_2", ""},
+      {picture("2024_Level__01.png"), "a.v2y", "Level01", ""},
+      {picture("2024_Level__01.png"), "a.s", "Level_01", ""},
+      {picture("a-very-long-file-name-for-a-picture.png"), "a.9xz", "averylon", ""},
+      {picture("a-very-long-file-name-for-a-picture.png"), "a.asm", "a_very_long_file_name_for",
+       ""},
+      {picture("int.png"), "a.89z", "int", ""},
+      {picture("a5.png"), "a.h", "a5", ""},
+      {blank, "a.89z", "blanknam", ""},
+      {blank, "a.h", "blank_name", ""},
+      {picture("2.png"), "a.t16", "", ""},  // a tile file may hold no name
+      {picture("2.png"), "a.89z", "",
+       "\"" + dir_.Path("2.png") +
+           "\" has no variable name, and its file name has no letter to make one of" + giveName},
+      {picture("2.png"), "a.h", "",
+       "\"" + dir_.Path("2.png") +
+           "\" has no variable name, and its file name has no letter to make a symbol of" +
+           giveSymbol},
+      {picture("int.png"), "a.h", "",
+       "The symbol \"int\" is a C keyword. It was made of the input's file name: give a symbol "
+       "with --symbol."},
+      {picture("a5.png"), "a.s", "",
+       "The symbol \"a5\" is the name of a 68k register, which the assemblers do not take as a "
+       "label. It was made of the input's file name: give a symbol with --symbol."},
+      {odd, "a.h", "",
+       "The symbol \"9abc\" must start with a letter. It is the variable name stored in \"" + odd +
+           "\": give a symbol with --symbol."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input + " -> " + c.output);
+    const std::string output = dir_.Path(c.output);
+    const Outcome run = Convert({c.input, output});
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "kestrova-convert: " + c.refusal + "\n");
+      EXPECT_FALSE(std::filesystem::exists(output));
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string extension = output.substr(output.rfind('.'));
+    if (extension == ".h" || extension == ".s" || extension == ".asm") {
+      const std::vector<std::uint8_t> bytes = ReadBytes(output);
+      const std::string text(bytes.begin(), bytes.end());
+      EXPECT_NE(text.find(c.name + "_COUNT "), std::string::npos) << text.substr(0, 400);
+    } else {
+      EXPECT_EQ(ReadDocument(output).name, c.name);
+    }
+    std::filesystem::remove(output);
+  }
+}
+
+// Every refusal is one line on standard error, naming what is wrong and
+// what is allowed; a wrong command line adds the line pointing to --help.
+// Control characters in what it shows are written as \xNN. Nothing is
+// written and the exit status is not 0.
+TEST_F(Converter, EveryRefusalIsOneLine) {
+  const std::string png = dir_.Path("a.png"), h = dir_.Path("a.h"), t16 = dir_.Path("a.t16");
+  const std::string lineFeed = dir_.Path("two\nlines.t16");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+    bool usage;  // a wrong command line: exit status 2 and the --help line
+  };
+  const Case cases[] = {
+      {{}, "Give an input file and an output file.", true},
+      {{input_}, "Give an input file and an output file.", true},
+      {{input_, t16, dir_.Path("b.t16")}, "Give an input file and an output file.", true},
+      {{"--frobnicate", input_, t16}, "Unknown option \"--frobnicate\".", true},
+      {{input_, t16, "--name"}, "--name needs a value.", true},
+      {{input_, h, "--symbol"}, "--symbol needs a value.", true},
+      {{"--columns", "99999", input_, png},
+       "--columns takes a number from 1 to 1024, not \"99999\".",
+       true},
+      {{"--columns=0", input_, png}, "--columns takes a number from 1 to 1024, not \"0\".", true},
+      {{"--columns", "x", input_, png},
+       "--columns takes a number from 1 to 1024, not \"x\".",
+       true},
+      {{"--scale", "9", input_, png}, "--scale takes a number from 1 to 8, not \"9\".", true},
+      {{"--layout", "diagonal", input_, h},
+       "--layout takes separate or interleaved, not \"diagonal\".",
+       true},
+      {{"--columns", "4", input_, t16},
+       "--columns does not apply to a .t16 output, only to .png and .tsx.",
+       true},
+      {{"--columns", "4", input_, h},
+       "--columns does not apply to a .h output, only to .png and .tsx.",
+       true},
+      {{"--scale", "2", input_, dir_.Path("a.tsx")},
+       "--scale does not apply to a .tsx output, only to .png (a tileset's picture is at the "
+       "tiles' own size).",
+       true},
+      {{"--symbol", "hero", input_, dir_.Path("a.89z")},
+       "--symbol does not apply to a .89z output, only to .h, .s and .asm.",
+       true},
+      {{"--layout", "interleaved", input_, dir_.Path("A.PNG")},
+       "--layout does not apply to a .png output, only to .h, .s and .asm.",
+       true},
+      {{"--name", "hero", input_, png},
+       "--name does not apply to a .png output, only to .t16, .89z, .9xz, .v2y, .tsx, .h, .s "
+       "and .asm.",
+       true},
+      {{"--name", "hero", "--symbol", "hero", input_, dir_.Path("a.s")},
+       "--name does not apply to a .s output given --symbol: the symbol names everything in it.",
+       true},
+      {{"--skip-blank", input_, png},
+       "--skip-blank applies only to a picture input; \"" + input_ + "\" is a tile file.",
+       true},
+      {{"--skip-duplicates", input_, h},
+       "--skip-duplicates applies only to a picture input; \"" + input_ + "\" is a tile file.",
+       true},
+      {{input_, dir_.Path("a\x01.txt")},
+       "Unknown output type for \"" + dir_.Path("a\\x01.txt") +
+           "\": use .t16, .89z, .9xz, .v2y, .png, .tsx, .h, .s or .asm.",
+       false},
+      {{lineFeed, t16},
+       "Could not open \"" + dir_.Path("two\\x0Alines.t16") + "\": No such file or directory.",
+       false},
+      {{"--name", "a\nb", input_, t16},
+       "The variable name \"a\\x0Ab\" may hold only letters and digits.",
+       false},
+      {{"--symbol", "a\tb", input_, h},
+       "The symbol \"a\\x09b\" may hold only ASCII letters, digits and underscores.",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const Outcome run = Convert(c.args);
+    EXPECT_EQ(run.status, c.usage ? 2 : 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "kestrova-convert: " + c.message + "\n" +
+                           (c.usage ? "Try 'kestrova-convert --help'.\n" : ""));
     EXPECT_EQ(ListDir(dir_.Dir()), std::vector<std::string>{"in.t16"});
+  }
+}
+
+// Damaged pictures of every kind, cut short in their header, in their data
+// and near their end, give the converter's one line and nothing of the
+// picture libraries' own text (libpng prints its errors itself, Qt's JPEG
+// reader its warnings). A cut header and a cut PNG are refused; what the
+// libraries still decode of the others converts without a word.
+TEST_F(Converter, DamagedPicturesGiveOneLine) {
+  const std::string magick = IMAGEMAGICK_CONVERT;
+  ASSERT_TRUE(!magick.empty() && magick.find("NOTFOUND") == std::string::npos)
+      << "ImageMagick's convert is missing (install imagemagick)";
+  for (const char* type : {"png", "bmp", "gif", "jpg"}) {
+    SCOPED_TRACE(type);
+    const std::string whole = dir_.Path(std::string("whole.") + type);
+    const Outcome made =
+        RunProgram(magick, {"-size", "64x48", "-seed", "7", "plasma:fractal", whole});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::vector<std::uint8_t> bytes = ReadBytes(whole);
+    std::filesystem::remove(whole);
+    const std::size_t size = bytes.size();
+    const bool png = std::string_view(type) == "png";
+    struct Cut {
+      std::size_t keep;
+      bool refused;
+    };
+    for (const Cut cut :
+         {Cut{12, true}, Cut{size / 3, png}, Cut{size / 2, png}, Cut{size - 16, png}}) {
+      SCOPED_TRACE(cut.keep);
+      const std::string damaged = dir_.Path(std::string("damaged.") + type);
+      WriteBytes(damaged, std::vector<std::uint8_t>(bytes.begin(),
+                                                    bytes.begin() + static_cast<long>(cut.keep)));
+      const std::string output = dir_.Path("out.t16");
+      const Outcome run = Convert({damaged, output});
+      if (run.status == 0 && !cut.refused) {
+        EXPECT_EQ(run.err, "");
+      } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(Lines(run.err), 1u) << run.err;
+        EXPECT_EQ(run.err.rfind("kestrova-convert: Could not open \"" + damaged + "\": ", 0), 0u)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(output));
+      }
+      std::filesystem::remove(output);
+      std::filesystem::remove(damaged);
+    }
   }
 }
 

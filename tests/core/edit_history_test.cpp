@@ -188,6 +188,92 @@ TEST_F(EditHistoryTest, SavedStateFollowsTheHistory) {
   EXPECT_TRUE(set.Saved());
 }
 
+// Off the saved step, the document is saved exactly when its tiles are those
+// last saved or opened again, whichever steps brought them back; a
+// difference anywhere in the set keeps it unsaved.
+TEST_F(EditHistoryTest, SavedStateFollowsTheTilesOffTheSavedStep) {
+  using Action = std::function<void(EditHistory&)>;
+  const auto put = [](std::size_t at, std::uint8_t mark) {
+    return [=](EditHistory& h) { h.SetTile("Set", at, Marked(mark)); };
+  };
+  const Action undo = [](EditHistory& h) { h.Undo(); };
+  const Action redo = [](EditHistory& h) { h.Redo(); };
+  const Action save = [](EditHistory& h) { h.MarkSaved(); };
+  struct Case {
+    const char* what;
+    bool restored;  // work brought back after a crash, never saved as it is
+    std::vector<std::pair<Action, bool>> steps;  // each with the saved state after it
+  };
+  const Case cases[] = {
+      {"a tile changed and changed back",
+       false,
+       {{put(1, 'X'), false}, {put(1, 'B'), true}, {undo, false}, {undo, true}, {redo, false}}},
+      {"a tile moved down and back up",
+       false,
+       {{[](EditHistory& h) { h.MoveTile("Move", 0, 3); }, false},
+        {[](EditHistory& h) { h.MoveTile("Move", 3, 0); }, true}}},
+      {"a tile removed and an equal one put in its place",
+       false,
+       {{[](EditHistory& h) { h.RemoveTiles("Remove", 2, 1); }, false},
+        {[](EditHistory& h) { h.InsertTiles("Insert", 2, {Marked('C')}); }, true},
+        {undo, false}}},
+      {"tiles put in and taken out again",
+       false,
+       {{[](EditHistory& h) {
+           h.InsertTiles("Insert", 4, {Marked('X'), Marked('Y')});
+         },
+         false},
+        {[](EditHistory& h) { h.RemoveTiles("Remove", 4, 2); }, true}}},
+      {"one tile back while another still differs",
+       false,
+       {{put(0, 'X'), false},
+        {put(3, 'Y'), false},
+        {put(3, 'D'), false},
+        {put(2, 'C'), false},
+        {put(0, 'A'), true}}},
+      {"after a save, the saved tiles are the new ones",
+       false,
+       {{put(1, 'X'), false},
+        {save, true},
+        {put(1, 'B'), false},
+        {put(1, 'X'), true},
+        {undo, false},
+        {undo, true}}},
+      {"restored work is unsaved until it is saved",
+       true,
+       {{put(1, 'X'), false},
+        {put(1, 'B'), false},
+        {undo, false},
+        {save, true},
+        {put(1, 'Y'), false},
+        {put(1, 'X'), true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    history.Clear(!c.restored);
+    if (c.restored) set.MarkUnsaved();
+    int n = 0;
+    for (const auto& [action, saved] : c.steps) {
+      action(history);
+      EXPECT_EQ(set.Saved(), saved) << "after step " << ++n;
+    }
+  }
+}
+
+// When the saved step has gone from a full history, coming back to the saved
+// tiles still makes the document saved.
+TEST(EditHistory, SavedTilesOutliveTheSavedStep) {
+  TileSet set;
+  EditHistory history(set, 1);  // room for the newest step only
+  history.SetTile("One", 0, Marked('1'));
+  history.SetTile("Two", 0, Marked('2'));
+  EXPECT_EQ(history.Steps(), 1u);
+  EXPECT_FALSE(set.Saved());
+  history.SetTile("Back", 0, Tile{});
+  EXPECT_TRUE(set.Saved());
+}
+
 TEST(EditHistory, AMillionStrokesStayWithinTheBudget) {
   TileSet set;
   constexpr std::size_t kBudget = 1u << 20;

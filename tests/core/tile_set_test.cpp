@@ -103,13 +103,15 @@ TEST(TileSet, AddTileIsRefusedOnAFullSet) {
   EXPECT_TRUE(set.Saved());
 }
 
-TEST(TileSet, SetTilePixelIgnoresAnythingOutOfRange) {
+// Out of range, or the colour the pixel already has: nothing changes, the
+// saved state included.
+TEST(TileSet, SetTilePixelThatChangesNoPixelDoesNothing) {
   struct Case {
     std::size_t tile;
     int x, y, color;
   };
   const Case cases[] = {{0, 16, 0, 1}, {0, 0, 16, 1}, {0, -1, 0, 1}, {0, 0, -1, 1},
-                        {2, 0, 0, 1},  {0, 0, 0, 4},  {0, 0, 0, -1}};
+                        {2, 0, 0, 1},  {0, 0, 0, 4},  {0, 0, 0, -1}, {0, 3, 3, 0}};
   for (const Case& c : cases) {
     TileSet set = SetOf({0, 0}, 0);
     int notified = 0;
@@ -123,14 +125,13 @@ TEST(TileSet, SetTilePixelIgnoresAnythingOutOfRange) {
   }
 }
 
-TEST(TileSet, SetTilePixelMarksUnsavedEvenWithoutAVisibleChange) {
+TEST(TileSet, SetTilePixelMarksUnsaved) {
   TileSet set;
-  const Change change = set.SetTilePixel(0, 3, 3, 0);
-  EXPECT_FALSE(set.Saved());
-  EXPECT_TRUE(change.tilesChanged);
-  EXPECT_EQ(change.firstTile, 0u);
-  set.SetTilePixel(0, 15, 15, 3);
+  const Change change = set.SetTilePixel(0, 15, 15, 3);
   EXPECT_EQ(GetPixel(set.TileAt(0), 15, 15), 3);
+  EXPECT_FALSE(set.Saved());
+  EXPECT_TRUE(change.tilesChanged && change.savedChanged);
+  EXPECT_EQ(change.firstTile, 0u);
 }
 
 TEST(TileSet, RemoveKeepsOrderAndSelectsTheFollowingTile) {

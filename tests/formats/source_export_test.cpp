@@ -173,6 +173,10 @@ TEST(SourceFile, AFailureNamesThePath) {
   }
 }
 
+constexpr SourceKind kAllKinds[] = {SourceKind::CHeader, SourceKind::GnuAssembly,
+                                    SourceKind::A68kAssembly};
+
+// Symbols every kind refuses, with the sentence saying why.
 struct Refusal {
   std::string symbol;
   std::string sentence;
@@ -183,11 +187,11 @@ std::vector<Refusal> Refusals() {
       {"", "The symbol must have at least one character."},
       {"2tiles", "The symbol \"2tiles\" must start with a letter."},
       {"_tiles", "The symbol \"_tiles\" must start with a letter."},
-      {"int", "The symbol \"int\" is a C or C++ keyword."},
-      {"register", "The symbol \"register\" is a C or C++ keyword."},
-      {"_Bool", "The symbol \"_Bool\" is a C or C++ keyword."},
-      {"class", "The symbol \"class\" is a C or C++ keyword."},
-      {"xor_eq", "The symbol \"xor_eq\" is a C or C++ keyword."},
+      {"int", "The symbol \"int\" is a C keyword."},
+      {"register", "The symbol \"register\" is a C keyword."},
+      {"_Bool", "The symbol \"_Bool\" is a C keyword."},
+      {"bool", "The symbol \"bool\" is a C keyword."},
+      {"typeof", "The symbol \"typeof\" is a C keyword."},
       {"my-tiles", "The symbol \"my-tiles\" may hold only ASCII letters, digits and underscores."},
       {"my tiles", "The symbol \"my tiles\" may hold only ASCII letters, digits and underscores."},
       {"tuiles_\xC3\xA9t\xC3\xA9",
@@ -200,23 +204,33 @@ std::vector<Refusal> Refusals() {
       {"tiles_", "The symbol \"tiles_\" may not end with an underscore or hold two in a row."},
       {"my__tiles",
        "The symbol \"my__tiles\" may not end with an underscore or hold two in a row."},
-      {"d0", "The symbol \"d0\" is the name of a 68k register in assembly."},
-      {"SP", "The symbol \"SP\" is the name of a 68k register in assembly."},
-      {"Fp0", "The symbol \"Fp0\" is the name of a 68k register in assembly."},
-      {"mask", "The symbol \"mask\" is the name of a 68k register in assembly."},
   };
 }
+
+// Register names: only the assemblers refuse them; a C compiler writes its
+// registers with a "%" and takes them as names (the peer test compiles them).
+const std::string kRegisterNames[] = {"d0", "SP", "Fp0", "mask", "a5", "sp", "d4", "usp"};
 
 TEST(SourceSymbol, RefusedWithTheSentenceAndNothingWritten) {
   TempDir dir;
   const std::string kept = dir.Path("kept.h");
   const std::vector<std::uint8_t> before = {'o', 'l', 'd'};
   testing::WriteBytes(kept, before);
+  std::vector<std::pair<Refusal, std::vector<SourceKind>>> cases;
   for (const Refusal& refusal : Refusals()) {
+    cases.push_back({refusal, {std::begin(kAllKinds), std::end(kAllKinds)}});
+  }
+  for (const std::string& name : kRegisterNames) {
+    cases.push_back({{name, "The symbol \"" + name +
+                                "\" is the name of a 68k register, which the assemblers do not "
+                                "take as a label."},
+                     {SourceKind::GnuAssembly, SourceKind::A68kAssembly}});
+  }
+  for (const auto& [refusal, kinds] : cases) {
     SCOPED_TRACE(refusal.symbol);
-    EXPECT_EQ(SymbolProblem(refusal.symbol), refusal.sentence);
-    for (SourceKind kind :
-         {SourceKind::CHeader, SourceKind::GnuAssembly, SourceKind::A68kAssembly}) {
+    for (SourceKind kind : kinds) {
+      SCOPED_TRACE(SourceExtension(kind));
+      EXPECT_EQ(SymbolProblem(refusal.symbol, kind), refusal.sentence);
       try {
         WriteSource(dir.Path("new.h"), kind, refusal.symbol, PatternTiles(2),
                     SourceLayout::Separate);
@@ -235,12 +249,20 @@ TEST(SourceSymbol, RefusedWithTheSentenceAndNothingWritten) {
   EXPECT_EQ(ReadBytes(kept), before);
 }
 
-// Names close to the refused ones that every kind takes (the peer test runs
-// them through the compiler and the assemblers).
+// Names close to the refused ones that every kind takes, C++'s keywords
+// among them (the peer test runs them through the compiler and the
+// assemblers), and register names in a C header.
 TEST(SourceSymbol, Accepted) {
-  for (std::string_view symbol : {"t", "Tiles", "tiles2", "my_tiles", "d8", "a7x", "end", "even",
-                                  "section", "Integer", "aaaaaaaaaaaaaaaaaaaaaaaaa"}) {
-    EXPECT_EQ(SymbolProblem(symbol), std::nullopt) << symbol;
+  for (std::string_view symbol :
+       {"t", "Tiles", "tiles2", "my_tiles", "d8", "a7x", "end", "even", "section", "Integer",
+        "class", "new", "this", "xor_eq", "aaaaaaaaaaaaaaaaaaaaaaaaa"}) {
+    for (SourceKind kind : kAllKinds) {
+      EXPECT_EQ(SymbolProblem(symbol, kind), std::nullopt)
+          << symbol << "." << SourceExtension(kind);
+    }
+  }
+  for (const std::string& name : kRegisterNames) {
+    EXPECT_EQ(SymbolProblem(name, SourceKind::CHeader), std::nullopt) << name;
   }
 }
 

@@ -149,13 +149,18 @@ constexpr SourceLayout kLayouts[] = {SourceLayout::Separate, SourceLayout::Inter
 
 // Tile numbers past 255 and tiles that differ in every byte (PatternTiles),
 // so that a swapped plane, row or tile shows; and symbols at the edges of what
-// SymbolProblem accepts, which the tools must take as well.
+// SymbolProblem accepts, which the tools must take as well: for every kind,
+// and register names for a C header.
 const std::vector<Tile> kTiles = PatternTiles(300, 7);
-const std::string kSymbols[] = {"tiles", "d8", "end", "Integer", "abcdefghijklmnopqrstuvwxy"};
+const std::vector<std::string> kSymbols = {"tiles",   "d8",    "end",
+                                           "Integer", "class", "abcdefghijklmnopqrstuvwxy"};
+const std::vector<std::string> kHeaderSymbols = {"a5", "sp", "mask", "d4", "fp", "pc"};
 
 TEST_F(SourcePeer, CHeadersCompileToTheTiles) {
+  std::vector<std::string> symbols = kSymbols;
+  symbols.insert(symbols.end(), kHeaderSymbols.begin(), kHeaderSymbols.end());
   for (SourceLayout layout : kLayouts) {
-    for (const std::string& symbol : kSymbols) {
+    for (const std::string& symbol : symbols) {
       SCOPED_TRACE(symbol + (layout == SourceLayout::Separate ? ", separate" : ", interleaved"));
       const std::string header = dir_.Path(symbol + ".h");
       WriteSource(header, SourceKind::CHeader, symbol, kTiles, layout);
@@ -193,7 +198,9 @@ TEST_F(SourcePeer, AssemblyAssemblesToTheTiles) {
     SourceKind kind;
     std::vector<std::string> options;
   };
-  const Kind kinds[] = {{SourceKind::GnuAssembly, {}}, {SourceKind::A68kAssembly, {"--mri"}}};
+  // The calculators' GNU as reads registers without their "%" as well.
+  const Kind kinds[] = {{SourceKind::GnuAssembly, {"--register-prefix-optional"}},
+                        {SourceKind::A68kAssembly, {"--mri"}}};
   for (const Kind& kind : kinds) {
     for (SourceLayout layout : kLayouts) {
       for (const std::string& symbol : kSymbols) {
@@ -263,20 +270,33 @@ TEST_F(SourcePeer, AssemblyCountIsUsableByIncludingSource) {
   }
 }
 
-// The register names SymbolProblem refuses are ones the assembler will not
-// take as labels: a few of them, in the letter cases it knows.
+// The register names SymbolProblem refuses for assembly are ones the
+// assembler will not take as labels where registers need no "%": in MRI
+// mode (.asm) and, as the calculators' GNU as reads them, with the prefix
+// optional (.s). A few of them, in the letter cases it knows, exported as
+// each kind exports its arrays.
 TEST_F(SourcePeer, RefusedRegisterNamesAreRegistersToTheAssembler) {
-  for (const std::string symbol : {"d0", "A7", "sp", "fp0", "usp", "cacr", "mask", "ZPC"}) {
-    SCOPED_TRACE(symbol);
-    const std::optional<std::string> problem = SymbolProblem(symbol);
-    ASSERT_TRUE(problem.has_value());
-    EXPECT_NE(problem->find("register"), std::string::npos) << *problem;
-    const std::string source = dir_.Path("register.asm");
-    const std::string text = "\txdef " + symbol + "\n" + symbol + ":\n\tdc.w 1\n";
-    testing::WriteBytes(source, Bytes(text.begin(), text.end()));
-    const ToolRun run = RunTool({tools_.as, "--mri", "-o", source + ".o", source});
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.output.find("register symbol"), std::string::npos) << run.output;
+  struct Kind {
+    SourceKind kind;
+    std::string option;
+  };
+  const Kind kinds[] = {{SourceKind::GnuAssembly, "--register-prefix-optional"},
+                        {SourceKind::A68kAssembly, "--mri"}};
+  for (const Kind& kind : kinds) {
+    for (const std::string symbol : {"d0", "A7", "sp", "a5", "fp0", "usp", "cacr", "mask", "ZPC"}) {
+      SCOPED_TRACE(symbol + "." + std::string(SourceExtension(kind.kind)));
+      const std::optional<std::string> problem = SymbolProblem(symbol, kind.kind);
+      ASSERT_TRUE(problem.has_value());
+      EXPECT_NE(problem->find("register"), std::string::npos) << *problem;
+      const std::string source = dir_.Path("register." + std::string(SourceExtension(kind.kind)));
+      const std::string text = kind.kind == SourceKind::GnuAssembly
+                                   ? "\t.globl " + symbol + "\n" + symbol + ":\n\t.word 1\n"
+                                   : "\txdef " + symbol + "\n" + symbol + ":\n\tdc.w 1\n";
+      testing::WriteBytes(source, Bytes(text.begin(), text.end()));
+      const ToolRun run = RunTool({tools_.as, kind.option, "-o", source + ".o", source});
+      EXPECT_NE(run.status, 0);
+      EXPECT_NE(run.output.find("register symbol"), std::string::npos) << run.output;
+    }
   }
 }
 

@@ -673,6 +673,7 @@ class Soak {
                                                           resetSeen_ = true;
                                                       });
     saved_ = Now();
+    restored_ = false;
   }
 
   // Takes the window down as it is, closed or not, unsaved work and all.
@@ -1153,6 +1154,8 @@ class Soak {
         lost_.begin(), lost_.end(), [](const Lost& lost) { return QFileInfo::exists(lost.copy); });
     const std::vector<Lost> answered(gone, lost_.end());
     lost_.erase(gone, lost_.end());
+    // Restored work is unsaved whatever it holds, until it is saved.
+    restored_ = form_->IsModified();
     if (Now() == fresh && form_->DocumentPath().isEmpty()) {
       if (!answered.empty()) Note("the work was not restored");
       return;
@@ -1270,13 +1273,19 @@ class Soak {
     }
   }
 
-  // 3. Unsaved work is marked unsaved.
+  // 3. Unsaved work is marked unsaved, and only unsaved work is: the
+  // document is unsaved exactly when its tiles or name differ from what was
+  // last saved or opened (restored work stays unsaved until it is saved).
   void CheckSaved() {
     const Snapshot now = Now();
     if (!(now == saved_) && !form_->IsModified()) {
       Break("3: work that differs from the saved file is unsaved",
             "the document is marked saved but differs from what was last saved or opened: " +
                 Difference(saved_, now));
+    }
+    if (now == saved_ && !restored_ && form_->IsModified()) {
+      Break("3: work equal to the saved file is saved",
+            "the document is marked unsaved but is what was last saved or opened");
     }
     // Removing the copy is the recovery thread's; it is done in order.
     form_->Recovery()->Flush();
@@ -1341,6 +1350,7 @@ class Soak {
     if (resetSeen_) {
       // New or Open: what is there now is the saved state.
       saved_ = Now();
+      restored_ = false;
       if (form_->IsModified()) Break("3: a new or opened document is saved", "it is unsaved");
       const QString path = form_->DocumentPath();
       if (!path.isEmpty()) {
@@ -1358,6 +1368,7 @@ class Soak {
       }
     } else if (saved) {
       saved_ = before;
+      restored_ = false;
       if (Now() == before && form_->IsModified()) {
         Break("3: a saved document is not unsaved", "IsModified() after a save");
       }
@@ -1393,11 +1404,9 @@ class Soak {
     if (!(after == before)) {
       Break("4: undo all then redo all gives the same tiles", Difference(before, after));
     }
-    // Unsaved before and saved after is right when all that was unsaved was
-    // a change that changed nothing (a tile pasted over its equal); whether
-    // the tiles really are the saved ones is checked next.
-    if (!modified && form_->IsModified()) {
-      Break("4: undo all then redo all gives the same saved state", "saved before, unsaved after");
+    if (modified != form_->IsModified()) {
+      Break("4: undo all then redo all gives the same saved state",
+            modified ? "unsaved before, saved after" : "saved before, unsaved after");
     }
     CheckList();
     CheckSaved();
@@ -1426,6 +1435,8 @@ class Soak {
   Snapshot beforeCommand_;
   std::vector<QString> saveTargets_, exportTargets_;
   bool resetSeen_ = false;
+  // The document is work restored after a crash, not saved since.
+  bool restored_ = false;
 
   // Unsaved work of editors that crashed, whose copies are still there: not
   // restored or discarded yet.

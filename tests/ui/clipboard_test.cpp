@@ -24,6 +24,7 @@
 
 #include "clipboard_helpers.h"
 #include "kestrova/main_form.h"
+#include "kestrova/recovery_controller.h"
 #include "kestrova/render.h"
 #include "kestrova/tile_clipboard.h"
 #include "kestrova/tile_file.h"
@@ -260,13 +261,28 @@ TEST_F(ClipboardTest, PasteIntoSelectedTileOverwritesOnlyIt) {
   ExpectViewsShow(first);
 }
 
-TEST_F(ClipboardTest, PasteIntoTheTileItCameFromStillMarksUnsaved) {
-  const Tile first = PatternTile(1);
-  OpenTiles({first});
+// A click in the colour the pixel has, and a paste of the tile onto itself,
+// change nothing: a fresh document has nothing to save, nothing to undo, no
+// recovery copy on its way, and closing asks nothing.
+TEST_F(ClipboardTest, GesturesThatChangeNoPixelLeaveNothingToSave) {
+  const auto expectNothingToSave = [&](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(form->Document().TileAt(0), Tile{});
+    EXPECT_FALSE(form->IsModified());
+    EXPECT_FALSE(form->UndoMenu->isEnabled());
+    EXPECT_FALSE(form->isWindowModified());
+    EXPECT_FALSE(form->Recovery()->Pending());
+  };
+  QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(20, 28));
+  expectNothingToSave("a click in white");
   Key(Qt::Key_C);
   Key(Qt::Key_V);
-  EXPECT_EQ(form->Document().TileAt(0), first);
-  EXPECT_FALSE(form->Document().Saved());
+  expectNothingToSave("the tile pasted onto itself");
+  Clipboard()->setImage(TileImage(Tile{}));
+  Key(Qt::Key_V);
+  expectNothingToSave("a white picture pasted");
+  NoModalWindows none;
+  EXPECT_TRUE(form->close());
 }
 
 // Content without a tile or a picture: both paste items go off and their keys

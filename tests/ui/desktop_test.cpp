@@ -65,13 +65,12 @@ class DesktopTest : public testing::Test {
     form->SaveAsMenu->trigger();
     answers.ExpectAllAnswered();
   }
-  // Paints a pixel black, or white again.
+  // Paints a pixel black, or white again when it is black.
   void Paint() {
-    painted_ = !painted_;
-    painted_ ? form->Color4PanelClick() : form->Color1PanelClick();
+    GetPixel(form->Document().CurrentTileData(), 0, 0) == 3 ? form->Color1PanelClick()
+                                                            : form->Color4PanelClick();
     QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(4, 4));
   }
-  bool painted_ = false;
   QStringList RecentTexts() {
     emit form->RecentMenu->aboutToShow();
     QStringList texts;

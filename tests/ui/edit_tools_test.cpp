@@ -8,7 +8,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -88,6 +90,59 @@ class EditToolsTest : public testing::Test {
   std::unique_ptr<TMainForm> form;
 };
 
+// The text a menu hands its style for each item as it paints it: the item's
+// text, and after a tab the key shown beside it.
+class MenuItemTexts : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuItem) {
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+        if (item->menuItemType != QStyleOptionMenuItem::Separator) texts.push_back(item->text);
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+  mutable QStringList texts;
+};
+
+// Every menu item with a key shows it, however its menu is opened: from the
+// menu bar, or on its own, where a platform that hides the keys of context
+// menus (Qt does on macOS) hides them unless the item asks to show its key.
+TEST_F(EditToolsTest, EveryMenuItemShowsItsKey) {
+  const bool hidden = QApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus);
+  QApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus);
+  for (QMenu* menu :
+       {form->FileMenu, form->EditMenu, form->TileMenu, form->ViewMenu, form->HelpMenu}) {
+    SCOPED_TRACE(menu->title().toStdString());
+    QStringList expected;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      const QKeySequence key = action->shortcut();
+      expected << (key.isEmpty() ? action->text()
+                                 : action->text() + '\t' + key.toString(QKeySequence::NativeText));
+    }
+    for (bool fromMenuBar : {false, true}) {
+      SCOPED_TRACE(fromMenuBar ? "from the menu bar" : "on its own");
+      MenuItemTexts recorder;
+      menu->setStyle(&recorder);
+      if (fromMenuBar) {
+        form->menuBar()->setActiveAction(menu->menuAction());
+      } else {
+        menu->popup(form->mapToGlobal(QPoint(20, 20)));
+      }
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+      recorder.texts.clear();
+      menu->grab();
+      EXPECT_EQ(recorder.texts.join(" | ").toStdString(), expected.join(" | ").toStdString());
+      menu->hide();
+      form->menuBar()->setActiveAction(nullptr);
+      menu->setStyle(nullptr);
+    }
+  }
+  QApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus, hidden);
+}
+
 TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
   std::vector<QString> bar;
   for (QAction* action : form->menuBar()->actions()) bar.push_back(action->text());
@@ -154,12 +209,12 @@ TEST_F(EditToolsTest, AStrokeIsOneStepAndTheItemsNameIt) {
     Key(QKeySequence("Ctrl+Z"));
   }
 
-  // A stroke that changes no pixel is no step, but still unsaved work.
+  // A stroke that changes no pixel is no step and leaves nothing to save.
   form->Color1PanelClick();
   Stroke({{9, 9}, {9, 10}});
   EXPECT_FALSE(form->UndoMenu->isEnabled());
   EXPECT_EQ(form->RedoMenu->text(), "&Redo Paint");
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_TRUE(form->Document().Saved());
 }
 
 TEST_F(EditToolsTest, UndoingBackToTheSavedStepMeansNothingToSave) {

@@ -189,7 +189,13 @@ class FileCommandsTest : public testing::Test {
   }
 
   // Paints one cell of the selected tile with the current colour.
+  // Paints a pixel of the selected tile in the drawing colour, or, when it
+  // has that colour, black (white when it is black): a change either way.
   void Paint(int x, int y) {
+    const ColorIndex pixel = GetPixel(form->Document().CurrentTileData(), x, y);
+    if (pixel == form->Document().CurrentColor()) {
+      pixel == 3 ? form->Color1PanelClick() : form->Color4PanelClick();
+    }
     QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(8 * x + 4, 8 * y + 4));
   }
 

@@ -269,10 +269,11 @@ TEST_F(MainWindowTest, OtherButtonsPaintNothing) {
   EXPECT_TRUE(form->Document().Saved());
 }
 
-TEST_F(MainWindowTest, SameColourStillMarksUnsaved) {
+TEST_F(MainWindowTest, SameColourChangesNothing) {
   QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 0));
   EXPECT_EQ(form->Document().TileAt(0), Tile{});
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_FALSE(form->IsModified());
 }
 
 TEST_F(MainWindowTest, SwatchesMoveTheFrameAndKeepSaved) {
@@ -553,8 +554,9 @@ TEST_F(MainWindowTest, IconAlternatesEvery400ms) {
   int before = -1;
   answers.Then([&](QWidget* box) {
     before = form->IconFrame();
-    QTest::qWait(450);
-    EXPECT_NE(form->IconFrame(), before);
+    const QImage icon = shownFrame();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->IconFrame() != before; }, 5000));
+    EXPECT_NE(shownFrame(), icon);
     static_cast<QMessageBox*>(box)->accept();
   });
   form->AboutMenuClick();

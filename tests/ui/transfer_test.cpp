@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -285,14 +287,106 @@ TEST_F(TransferTest, ExportWritesEachKindAndLeavesTheDocumentAlone) {
   EXPECT_EQ(form->DocumentPath(), Path("doc.t16"));
   EXPECT_EQ(form->DocumentFormat(), FileFormat::TileFile);
   EXPECT_FALSE(form->Document().Saved());
+}
 
-  // A variable name that is a C keyword makes no symbol.
-  form->VarNameEdit->setText("int");
-  std::shared_ptr<test::SeenBox> box;
-  Export("kw", 2, 16, 1, 0, [&] { box = answers.AnswerBox(QMessageBox::Ok); });
+// Source takes the symbol typed in the dialog, by default the variable name,
+// checked for the kind chosen: a register name is a good C name but no label
+// for the assemblers. A refused symbol keeps the dialog open with its
+// choices, says why, and writes nothing.
+TEST_F(TransferTest, ExportTakesTheSymbolItsKindAccepts) {
+  const std::vector<Tile> tiles = SampleTiles(3);
+  WriteTileFile(QFile::encodeName(Path("doc.t16")).toStdString(), "a5", tiles);
+  Open(Path("doc.t16"));
   answers.ExpectAllAnswered();
-  EXPECT_EQ(box->title, "Error");
-  EXPECT_FALSE(QFile::exists(Path("kw.h")));
+  const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+
+  // The field: named, labelled, on for source only, the variable name first.
+  answers.Dialog([&](QFileDialog* dialog) {
+    auto* exporter = qobject_cast<ExportDialog*>(dialog);
+    ASSERT_NE(exporter, nullptr);
+    EXPECT_EQ(exporter->Symbol->accessibleName(), "Symbol");
+    bool labelled = false;
+    for (QLabel* label : exporter->findChildren<QLabel*>()) {
+      if (label->buddy() == exporter->Symbol) labelled = label->text() == "Sy&mbol:";
+    }
+    EXPECT_TRUE(labelled);
+    EXPECT_EQ(exporter->Symbol->text(), "a5");
+    for (int type = 0; type < 5; ++type) {
+      PickType(dialog, type);
+      EXPECT_EQ(exporter->Symbol->isEnabled(), type >= 2) << type;
+    }
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  form->ExportMenu->trigger();
+  answers.ExpectAllAnswered();
+
+  // "a5" makes a C header; for GNU as it is refused, and a symbol of one's
+  // own goes through.
+  Export("regs", 2);
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(ReadBytes(Path("regs.h")),
+            text(EncodeSource(SourceKind::CHeader, "a5", tiles, SourceLayout::Separate)));
+  std::shared_ptr<test::SeenBox> refusal;
+  answers.Dialog([&](QFileDialog* dialog) {
+    auto* exporter = qobject_cast<ExportDialog*>(dialog);
+    ASSERT_NE(exporter, nullptr);
+    dialog->setDirectory(dir.path());
+    PickType(dialog, 3);
+    exporter->Layout->setCurrentIndex(1);
+    EnterFileName(dialog, "regs");
+    refusal = answers.AnswerBox(QMessageBox::Ok);
+    QTest::keyClick(test::FileNameBox(dialog), Qt::Key_Return);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->focusWidget(), exporter->Symbol);
+    EXPECT_EQ(exporter->Kind(), ExportKind::GnuAssembly);
+    EXPECT_EQ(exporter->Layout->currentIndex(), 1);
+    EXPECT_EQ(test::FileNameBox(dialog)->text(), "regs");
+    EXPECT_FALSE(QFile::exists(Path("regs.s")));
+    QTest::keyClicks(exporter->Symbol, "walls");
+    test::FileNameBox(dialog)->setFocus();
+    PressSave(dialog);
+  });
+  form->ExportMenu->trigger();
+  answers.ExpectAllAnswered();
+  ASSERT_TRUE(refusal->shown);
+  EXPECT_EQ(refusal->title, "Error");
+  EXPECT_EQ(refusal->icon, QMessageBox::Warning);
+  EXPECT_EQ(refusal->text.toStdString(), *SymbolProblem("a5", SourceKind::GnuAssembly));
+  EXPECT_EQ(ReadBytes(Path("regs.s")),
+            text(EncodeSource(SourceKind::GnuAssembly, "walls", tiles, SourceLayout::Interleaved)));
+
+  // The symbol typed stays for the next export, even when the name changes;
+  // one emptied goes back to the name. A keyword is refused for every kind.
+  form->VarNameEdit->setText("int");
+  answers.Dialog([&](QFileDialog* dialog) {
+    auto* exporter = qobject_cast<ExportDialog*>(dialog);
+    ASSERT_NE(exporter, nullptr);
+    EXPECT_EQ(exporter->Symbol->text(), "walls");
+    exporter->Symbol->clear();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  form->ExportMenu->trigger();
+  answers.ExpectAllAnswered();
+  for (int type : {2, 4}) {
+    SCOPED_TRACE(type);
+    std::shared_ptr<test::SeenBox> keyword;
+    answers.Dialog([&](QFileDialog* dialog) {
+      auto* exporter = qobject_cast<ExportDialog*>(dialog);
+      ASSERT_NE(exporter, nullptr);
+      EXPECT_EQ(exporter->Symbol->text(), "int");
+      dialog->setDirectory(dir.path());
+      PickType(dialog, type);
+      EnterFileName(dialog, "kw");
+      keyword = answers.AnswerBox(QMessageBox::Ok);
+      QTest::keyClick(test::FileNameBox(dialog), Qt::Key_Return);
+      EXPECT_TRUE(dialog->isVisible());
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    form->ExportMenu->trigger();
+    answers.ExpectAllAnswered();
+    EXPECT_EQ(keyword->text, "The symbol \"int\" is a C keyword.");
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"doc.t16", "regs.h", "regs.s"}));
 }
 
 // A tileset's picture sheet replaces a file of its name (the artist's own

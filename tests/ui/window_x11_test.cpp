@@ -175,13 +175,31 @@ QStringList WindowIds(const QString& pattern) {
       .split('\n', Qt::SkipEmptyParts);
 }
 
+// The ids of the visible windows of one process whose name matches.
+QStringList WindowIdsOf(const QProcess& process, const QString& pattern) {
+  return Output(QStringLiteral("xdotool"),
+                {"search", "--all", "--onlyvisible", "--pid", QString::number(process.processId()),
+                 "--name", pattern})
+      .split('\n', Qt::SkipEmptyParts);
+}
+
 // Waits until `count` windows match; false when they never do.
 bool WaitForWindows(const QString& pattern, int count, int ms = 10000) {
-  for (int waited = 0; waited < ms; waited += 100) {
-    if (WindowIds(pattern).size() == count) return true;
-    QTest::qWait(100);
+  return QTest::qWaitFor([&] { return WindowIds(pattern).size() == count; }, ms);
+}
+
+// The tiles of every recovery copy in the folder that reads whole (one being
+// written may not yet).
+std::vector<std::vector<Tile>> RecoveryCopies(const QDir& folder) {
+  std::vector<std::vector<Tile>> copies;
+  for (const QString& name : folder.entryList({"*.recovery"}, QDir::Files)) {
+    try {
+      copies.push_back(
+          ReadRecoveryFile(QFile::encodeName(folder.filePath(name)).toStdString()).tiles);
+    } catch (const std::exception&) {
+    }
   }
-  return false;
+  return copies;
 }
 
 // Killed at any moment, the editor loses at most the last two seconds of
@@ -200,8 +218,13 @@ TEST(WindowOnX11, WorkSurvivesAKilledEditor) {
     ASSERT_TRUE(editor.waitForStarted());
   };
   const QString main = QStringLiteral("^Kestrova$");  // main windows and the question
+  const QDir folder(dir.filePath("data/Kestrova/Kestrova/recovery"));
+  Tile black;
+  black.fill(0xFF);
+  const std::vector<Tile> work = {black, black};
 
   // Work in the first editor: its tile inverted (all black), then duplicated.
+  // It is killed once its recovery copy holds the work.
   QProcess first;
   start(first);
   ASSERT_TRUE(WaitForWindows(main, 1));
@@ -209,13 +232,14 @@ TEST(WindowOnX11, WorkSurvivesAKilledEditor) {
   Output("xdotool", {"windowfocus", "--sync", window});
   Output("xdotool", {"key", "--clearmodifiers", "ctrl+i"});
   Output("xdotool", {"key", "--clearmodifiers", "ctrl+d"});
-  QTest::qWait(3000);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return RecoveryCopies(folder) == std::vector<std::vector<Tile>>{work}; }, 10000))
+      << "no recovery copy of the work";
   ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
   ASSERT_TRUE(first.waitForFinished());
 
   // The next editor asks; Escape keeps the copy, and the editor, closed
   // normally, leaves it there.
-  const QDir folder(dir.filePath("data/Kestrova/Kestrova/recovery"));
   const QStringList left = folder.entryList({"*.recovery"}, QDir::Files);
   ASSERT_EQ(left.size(), 1);
   QProcess later;
@@ -241,25 +265,29 @@ TEST(WindowOnX11, WorkSurvivesAKilledEditor) {
     Output("xdotool", {"windowfocus", "--sync", id});
     Output("xdotool", {"key", "Return"});
   }
-  std::vector<Tile> restored;
-  for (int waited = 0; waited < 10000 && restored.empty(); waited += 100) {
-    QTest::qWait(100);
-    const QStringList copies = folder.entryList({"*.recovery"}, QDir::Files);
-    if (copies.size() != 1 || copies == left) continue;
-    try {
-      restored =
-          ReadRecoveryFile(QFile::encodeName(folder.filePath(copies[0])).toStdString()).tiles;
-    } catch (const std::exception&) {
-    }
-  }
-  Tile black;
-  black.fill(0xFF);
-  EXPECT_EQ(restored, (std::vector<Tile>{black, black}));
+  // The restored work is written as this editor's copy before the old one
+  // goes.
+  std::vector<std::vector<Tile>> copies;
+  (void)QTest::qWaitFor(
+      [&] {
+        copies = RecoveryCopies(folder);
+        return copies.size() == 1 && !copies[0].empty() &&
+               folder.entryList({"*.recovery"}, QDir::Files) != left;
+      },
+      10000);
+  EXPECT_EQ(copies, std::vector<std::vector<Tile>>{work});
 
-  // A third editor beside the second offers nothing: only two main windows.
+  // A third editor beside the second offers nothing. Once its window shows,
+  // it takes keys at once (no question stands in the way): a change makes
+  // its own recovery copy, and the main windows are still two.
   QProcess third;
   start(third);
-  QTest::qWait(3000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !WindowIdsOf(third, main).isEmpty(); }, 10000))
+      << "the third editor never showed";
+  Output("xdotool", {"windowfocus", "--sync", WindowIdsOf(third, main).value(0)});
+  Output("xdotool", {"key", "--clearmodifiers", "ctrl+i"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return RecoveryCopies(folder).size() == 2; }, 10000))
+      << "the third editor did not take its keys";
   EXPECT_EQ(WindowIds(main).size(), 2);
   for (QProcess* editor : {&second, &third}) {
     editor->kill();

@@ -2,8 +2,10 @@
 // redone. A step keeps only what it changed (a tile before and after, the
 // tiles put in or taken out and their place), never a copy of the set, and
 // the history keeps as many steps as its memory budget allows, dropping the
-// oldest first. It also knows which step was saved last, so that undoing or
-// redoing back to it makes the document saved again.
+// oldest first. The document is saved exactly when its tiles are those last
+// saved or opened: at the step that was saved, or anywhere else where the
+// tiles came back to those (a pixel painted and painted back, a tile moved
+// and moved back).
 #pragma once
 
 #include <cstddef>
@@ -42,17 +44,17 @@ class EditHistory {
   std::string UndoLabel() const;
   std::string RedoLabel() const;
   // Takes back the last step (does it again), selecting the tile it
-  // changed; the document is saved exactly when it is back at the step that
-  // was saved.
+  // changed; the document is saved exactly when its tiles are back to those
+  // last saved or opened.
   Change Undo();
   Change Redo();
 
-  // Forgets every step. For New and Open the document as it is counts as
-  // saved; for work that never was saved as it is (restored after a crash),
-  // with saved false, no step is the saved one, so no undo or redo makes it
-  // saved.
+  // Forgets every step. For New and Open the tiles as they are count as
+  // saved (a copy of them is kept to compare with); for work that never was
+  // saved as it is (restored after a crash), with saved false, there are no
+  // saved tiles, so nothing but a save makes it saved.
   void Clear(bool saved = true);
-  // The document was written out as it is now.
+  // The document was written out as it is now (its tiles are copied).
   void MarkSaved();
 
   // Called after every change of the history itself (a step recorded,
@@ -60,6 +62,8 @@ class EditHistory {
   void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
   std::size_t Steps() const { return steps_.size(); }
+  // The steps' memory, which the budget bounds; the copy of the saved tiles
+  // (64 bytes a tile) comes on top.
   std::size_t MemoryUsed() const { return memory_; }
   std::size_t Budget() const { return budget_; }
 
@@ -77,7 +81,8 @@ class EditHistory {
 
   static std::size_t SizeOf(const Step& step);
   void Push(Step step);
-  void FollowSaved();
+  void FollowSaved(const Step& step);
+  bool TilesAreSaved(const Step& step);
   void Changed();
 
   TileSet& tiles_;
@@ -87,6 +92,11 @@ class EditHistory {
   // How many steps were done when the document was saved; none when that
   // state is no longer in the history.
   std::optional<std::size_t> saved_ = 0;
+  // The tiles last saved or opened; none for restored work.
+  std::optional<std::vector<Tile>> savedTiles_;
+  // Where the tiles were last seen to differ from the saved ones: the first
+  // place to look the next time.
+  std::size_t lastDifference_ = 0;
   std::size_t memory_ = 0;
   std::function<void()> onChange_;
 };

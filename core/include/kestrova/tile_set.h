@@ -94,8 +94,8 @@ class TileSet {
   // Exchanges the contents of tiles a and b; the selection stays.
   Change SwapTiles(std::size_t a, std::size_t b);
   // Sets one pixel. Does nothing unless the tile, position and colour are in
-  // range; otherwise the document is unsaved afterwards, even when the pixel
-  // already had that colour.
+  // range and the pixel has another colour; otherwise the document is
+  // unsaved afterwards.
   Change SetTilePixel(std::size_t tile, int x, int y, int color);
   // Overwrites one tile.
   Change SetTile(std::size_t index, const Tile& tile);

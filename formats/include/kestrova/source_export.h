@@ -48,17 +48,22 @@ inline constexpr std::size_t kMaxSourceTiles = 65535;
 // "h", "s", "asm".
 std::string_view SourceExtension(SourceKind kind);
 
-// Why symbol cannot name the arrays, labels and count, as a sentence showing
-// the symbol in double quotes; nullopt for a good one. A good symbol:
+// Why symbol cannot name the arrays, labels and count in a file of that
+// kind, as a sentence showing the symbol in double quotes; nullopt for a good
+// one. A good symbol:
 //  - has 1 to kMaxSymbolLength ASCII letters, digits and underscores;
 //  - starts with a letter (C reserves names that begin with an underscore at
 //    file scope, and a digit cannot begin a name);
-//  - holds no two underscores in a row and does not end with one (C++
-//    reserves names holding "__", which "x_" + "_light" would make);
-//  - is no C or C++ keyword (C23, C++23, and GNU C's asm and typeof);
-//  - is no name the 68k assemblers read as a register (d0, SP, fp0, usp,
-//    cacr and the rest, in any letter case).
-std::optional<std::string> SymbolProblem(std::string_view symbol);
+//  - holds no two underscores in a row and does not end with one (names
+//    holding "__" are reserved to the compiler, and "x_" + "_light" would
+//    make one);
+//  - is no C keyword (C89 to C23, and GNU C's asm and typeof), so that C code
+//    can name what an assembly file exports too;
+//  - for the assembly kinds, is no name the 68k assemblers read as a register
+//    (d0, SP, fp0, usp, mask, cacr and the rest, in any letter case). A C
+//    compiler writes registers with a "%" of its own, so a C header may use
+//    them.
+std::optional<std::string> SymbolProblem(std::string_view symbol, SourceKind kind);
 
 // The whole file. Refused before anything is built: a symbol SymbolProblem
 // refuses (BadSymbol, with its sentence), an empty set (NoTiles) and more

@@ -76,6 +76,8 @@ class RecoveryController : public QObject {
 
   // Writes the copy now, as the timer would (for tests).
   void WriteNow();
+  // A copy is on its way: the timer that writes it runs.
+  bool Pending() const;
   // Waits until every write and removal asked for so far is done.
   void Flush();
   // This editor's copy, which need not exist; empty until the store's slot

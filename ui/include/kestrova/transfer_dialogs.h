@@ -5,8 +5,13 @@
 
 #include <QFileDialog>
 
+#include <optional>
+
+#include "kestrova/source_export.h"
+
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QSpinBox;
 
 namespace kestrova {
@@ -29,9 +34,14 @@ class ImportPictureDialog : public QFileDialog {
 // What File > Export... writes, in the order of its types.
 enum class ExportKind { PictureSheet, TiledTileset, CHeader, GnuAssembly, A68kAssembly };
 
+// The kind of source file an export kind writes; none for the pictures.
+std::optional<SourceKind> SourceKindOf(ExportKind kind);
+
 // File > Export...: the type decides what is written; the picture options
-// (columns, scale) and the source option (layout) stand beside the list of
-// types, enabled for the types they concern.
+// (columns, scale) and the source options (symbol, layout) stand beside the
+// list of types, enabled for the types they concern. A symbol the chosen
+// kind of source cannot take is refused when the file is chosen, with the
+// reason, and the dialog stays open with every choice as it was.
 class ExportDialog : public QFileDialog {
   Q_OBJECT
  public:
@@ -41,13 +51,24 @@ class ExportDialog : public QFileDialog {
   ExportKind Kind() const;
   // The type's extension without a dot ("png", "tsx", "h", "s", "asm").
   static QString ExtensionOf(ExportKind kind);
+  // The symbol shown when the dialog opens: the variable name, unless one
+  // was typed in the dialog before (and not emptied).
+  void SetDefaultSymbol(const QString& name);
+  // The symbol as the source writers take it.
+  std::string SymbolText() const;
 
   QSpinBox* Columns = nullptr;  // tiles across a picture sheet, 16 by default
   QSpinBox* Scale = nullptr;    // 1 to 8 times
+  QLineEdit* Symbol = nullptr;  // names the arrays or labels of source
   QComboBox* Layout = nullptr;  // "Separate planes" or "Interleaved rows"
+
+ public slots:
+  void accept() override;
 
  private:
   void TypeChanged(const QString& filter);
+
+  bool symbolTyped_ = false;
 };
 
 }  // namespace kestrova
