@@ -83,7 +83,8 @@ void BM_QtEncodeSheetPng(benchmark::State& state) {
 void Import(benchmark::State& state, const QByteArray& png) {
   for (auto _ : state) {
     const ImportResult result = TilesFromImage(Decode(png), {}, {});
-    if (result.tiles.size() != 65536) state.SkipWithError("wrong number of cells");
+    // The sheet records its count: the white cell after the last tile is left out.
+    if (result.tiles.size() != kMaxPictureTiles) state.SkipWithError("wrong number of tiles");
     benchmark::DoNotOptimize(result);
   }
 }
