@@ -663,7 +663,8 @@ TEST_F(FileCommandsTest, PickingATypeChangesTheSuffixAndTheName) {
   form->SaveAsMenu->trigger();
   answers.ExpectAllAnswered();
 
-  // The open dialog offers tile files only and keeps its folder and name.
+  // The open dialog offers tile files, then pictures and every file, and
+  // keeps its folder and name.
   ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
   WriteTileFile(Native(Path("sub/in.t16")), "in", SampleTiles(1));
   Open(Path("sub/in.t16"));
@@ -671,7 +672,9 @@ TEST_F(FileCommandsTest, PickingATypeChangesTheSuffixAndTheName) {
     EXPECT_EQ(
         dialog->nameFilters(),
         QStringList({"All tile files (*.t16 *.89z *.9xz *.v2y)", "16x16 Tile File (*.t16)",
-                     "Voyage 200 File (*.v2y)", "TI 92+ File (*.9xz)", "TI 89 File (*.89z)"}));
+                     "Voyage 200 File (*.v2y)", "TI 92+ File (*.9xz)", "TI 89 File (*.89z)",
+                     "Pictures (*.png *.bmp *.gif *.jpg *.jpeg *.ppm *.pgm *.pbm *.ico *.xpm)",
+                     "All files (*)"}));
     EXPECT_EQ(dialog->directory().path(), QDir(Path("sub")).path());
     EXPECT_EQ(FileNameBox(dialog)->text(), "in.t16");
     QTest::keyClick(dialog, Qt::Key_Escape);
