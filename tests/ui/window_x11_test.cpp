@@ -130,6 +130,34 @@ TEST(WindowOnX11, AFileOnTheCommandLineOpensAtStart) {
     editor.kill();
     editor.waitForFinished();
   }
+
+  // A picture opens as a new document of its cells, unsaved work that the
+  // recovery copy holds within two seconds.
+  QImage picture(16, 32, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) picture.setPixel(x, y, qRgb(0, 0, 0));
+  ASSERT_TRUE(picture.save(dir.filePath("start.png")));
+  Tile black;
+  black.fill(0xFF);
+  QProcess editor;
+  editor.setProcessEnvironment(environment);
+  editor.start(QStringLiteral(KESTROVA_APP_BINARY), {dir.filePath("start.png")});
+  ASSERT_TRUE(editor.waitForStarted());
+  const QDir folder(dir.filePath("data/Kestrova/Kestrova/recovery"));
+  std::vector<Tile> opened;
+  for (int waited = 0; waited < 10000 && opened.empty(); waited += 100) {
+    QTest::qWait(100);
+    const QStringList copies = folder.entryList({"*.recovery"}, QDir::Files);
+    if (copies.size() != 1) continue;
+    try {
+      opened = ReadRecoveryFile(QFile::encodeName(folder.filePath(copies[0])).toStdString()).tiles;
+    } catch (const std::exception&) {
+    }
+  }
+  EXPECT_EQ(opened, (std::vector<Tile>{black, Tile{}}));
+  editor.kill();
+  editor.waitForFinished();
 }
 
 // The ids of the visible windows whose name matches.
