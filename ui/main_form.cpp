@@ -431,9 +431,7 @@ QFileDialog* TMainForm::OpenFileDialog() {
   // names say.
   QStringList openFilters = {QStringLiteral("All tile files (*.t16 *.89z *.9xz *.v2y)")};
   for (FileFormat format : kAllFormats) openFilters << QString::fromLatin1(FilterText(format));
-  openFilters << QStringLiteral(
-                     "Pictures (*.png *.bmp *.gif *.jpg *.jpeg *.ppm *.pgm *.pbm *.ico *.xpm)")
-              << QStringLiteral("All files (*)");
+  openFilters << QString::fromLatin1(kPicturesFilter) << QStringLiteral("All files (*)");
   OpenDialog->setNameFilters(openFilters);
   // The dialogs start in the folder used last, also after a restart.
   const QString folder = recent_.LastFolder();
