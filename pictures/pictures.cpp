@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -165,42 +166,62 @@ class GrayRows {
 
   // The grays of `count` pixels of row y: those at 0, step, 2 x step...
   void Row(int y, int step, int count, ColorIndex* out) {
+    WithRow(y, step, [&](auto gray) {
+      for (int i = 0; i < count; ++i) out[i] = gray(i);
+    });
+  }
+
+  // Calls use(gray) once, where gray(i) is the gray of pixel i x step of row
+  // y: each form's loop is compiled on its own.
+  template <typename Use>
+  void WithRow(int y, int step, Use use) {
+    // Every pixel, the common case, without the multiplication.
+    if (step == 1) {
+      ReadRow(y, std::integral_constant<int, 1>(), use);
+    } else {
+      ReadRow(y, step, use);
+    }
+  }
+
+ private:
+  template <typename Step, typename Use>
+  void ReadRow(int y, Step step, Use use) {
     const uchar* line = image_.constScanLine(y);
     switch (form_) {
       case Form::Indexed:
-        for (int i = 0; i < count; ++i) out[i] = colors_[line[i * step]];
+        use([&](int i) { return colors_[line[i * step]]; });
         break;
       case Form::Gray16: {
         const auto* values = reinterpret_cast<const quint16*>(line);
-        for (int i = 0; i < count; ++i) {
+        use([&](int i) {
           const std::uint64_t v = values[i * step];
-          out[i] = NearestGray16(v, v, v, 65535);
-        }
+          return NearestGray16(v, v, v, 65535);
+        });
         break;
       }
       case Form::Rgba64: {
         // Neighbouring pixels mostly share their colour.
         const auto* pixels = reinterpret_cast<const QRgba64*>(line);
-        for (int i = 0; i < count; ++i) {
+        use([&](int i) {
           const QRgba64 pixel = pixels[i * step];
           if (pixel != last64_) {
             last64_ = pixel;
             lastColor64_ = NearestGray16(pixel.red(), pixel.green(), pixel.blue(), pixel.alpha());
           }
-          out[i] = lastColor64_;
-        }
+          return lastColor64_;
+        });
         break;
       }
       case Form::Argb32: {
         const auto* pixels = reinterpret_cast<const QRgb*>(line);
-        for (int i = 0; i < count; ++i) {
+        use([&](int i) {
           const QRgb pixel = pixels[i * step];
           if (pixel != last32_) {
             last32_ = pixel;
             lastColor32_ = NearestGray(pixel);
           }
-          out[i] = lastColor32_;
-        }
+          return lastColor32_;
+        });
         break;
       }
     }
@@ -222,25 +243,26 @@ class GrayRows {
 // reading order.
 void CutCells(GrayRows& rows, const ImportResult& grid, int scale, CellFilter& filter) {
   const auto across = static_cast<std::size_t>(grid.cellsAcross);
-  std::vector<ColorIndex> grays(across * kTileSide);
   std::vector<Tile> row(across);
   for (int cy = 0; cy < grid.cellsDown; ++cy) {
     for (int y = 0; y < kTileSide; ++y) {
-      rows.Row((cy * kTileSide + y) * scale, scale, grid.cellsAcross * kTileSide, grays.data());
       const auto at = static_cast<std::size_t>(2 * y);
-      for (std::size_t cx = 0; cx < across; ++cx) {
-        unsigned light = 0, dark = 0;
-        const ColorIndex* cell = grays.data() + cx * kTileSide;
-        for (int x = 0; x < kTileSide; ++x) {
-          light = (light << 1) | (cell[x] & 1u);
-          dark = (dark << 1) | (cell[x] >> 1);
+      rows.WithRow((cy * kTileSide + y) * scale, scale, [&](auto gray) {
+        for (std::size_t cx = 0; cx < across; ++cx) {
+          unsigned light = 0, dark = 0;
+          const int left = static_cast<int>(cx) * kTileSide;
+          for (int x = 0; x < kTileSide; ++x) {
+            const ColorIndex color = gray(left + x);
+            light = (light << 1) | (color & 1u);
+            dark = (dark << 1) | (color >> 1);
+          }
+          Tile& tile = row[cx];
+          tile[at] = static_cast<std::uint8_t>(light >> 8);
+          tile[at + 1] = static_cast<std::uint8_t>(light);
+          tile[kPlaneBytes + at] = static_cast<std::uint8_t>(dark >> 8);
+          tile[kPlaneBytes + at + 1] = static_cast<std::uint8_t>(dark);
         }
-        Tile& tile = row[cx];
-        tile[at] = static_cast<std::uint8_t>(light >> 8);
-        tile[at + 1] = static_cast<std::uint8_t>(light);
-        tile[kPlaneBytes + at] = static_cast<std::uint8_t>(dark >> 8);
-        tile[kPlaneBytes + at + 1] = static_cast<std::uint8_t>(dark);
-      }
+      });
     }
     for (const Tile& tile : row) filter.Offer(tile);
   }
