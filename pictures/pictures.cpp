@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "deep_pnm.h"
 #include "kestrova/file_io.h"
 #include "kestrova/render.h"
 #include "whole_picture.h"
@@ -457,6 +458,20 @@ QImage DecodeBytes(const QByteArray& bytes, const std::string& path) {
   }
 
   CheckWhole(format, bytes, path);
+
+  if (format == "pgm" || format == "ppm") {
+    const auto checkSize = [&path](QSize size) { CheckNotTooLarge(path, size); };
+    if (std::optional<detail::DeepPnm> deep = detail::DecodeDeepPnm(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                      static_cast<std::size_t>(bytes.size())),
+            checkSize)) {
+      if (deep->image.isNull()) {
+        throw BadPicture(path, "The " + format.toUpper().toStdString() +
+                                   " picture is damaged: " + deep->problem);
+      }
+      return deep->image;
+    }
+  }
 
   QImage image;
   if (!reader.read(&image)) {

@@ -426,6 +426,8 @@ TEST(ImportPicture, RefusesEveryPictureCutShort) {
       {{"ppm"}, "PPM", true},
       {{"-compress", "none", "ppm"}, "PPM", true},
       {{"pgm"}, "PGM", true},
+      {{"-depth", "16", "pgm"}, "PGM", true},
+      {{"-depth", "16", "-compress", "none", "ppm"}, "PPM", true},
       {{"pbm"}, "PBM", false},
       {{"ico"}, "ICO", true},
       {{"xpm"}, "XPM", true},
@@ -627,44 +629,98 @@ TEST(TilesFromImage, SixteenBitValuesChooseTheirOwnGray) {
   }
 }
 
-// The same values in 16-bit PNGs that ImageMagick writes, gray and colour
-// with alpha, from PAM files of 16-bit samples.
-TEST(ImportPicture, SixteenBitPngsKeepTheirDepth) {
+// The same values in 16-bit pictures that ImageMagick writes from PAM files of
+// 16-bit samples: PNG, gray and colour with alpha, and the portable bitmaps
+// (binary and text), gray and colour, which have no alpha. Qt's own reader of
+// the portable bitmaps rounds their samples down to 8 bits, so they are read
+// apart.
+TEST(ImportPicture, SixteenBitPicturesKeepTheirDepth) {
   ASSERT_PROGRAM(IMAGEMAGICK_CONVERT, "imagemagick");
   ASSERT_PROGRAM(IMAGEMAGICK_IDENTIFY, "imagemagick");
   TempDir dir;
   const int count = static_cast<int>(std::size(kDeepCases));
-  for (const bool colour : {false, true}) {
-    SCOPED_TRACE(colour ? "colour with alpha" : "gray");
+  struct Case {
+    bool colour;
+    std::vector<std::string> options;  // ImageMagick's, the output format last
+  };
+  const Case cases[] = {
+      {false, {"png"}},
+      {true, {"png"}},
+      {false, {"pgm"}},
+      {true, {"ppm"}},
+      {false, {"-compress", "none", "pgm"}},
+      {true, {"-compress", "none", "ppm"}},
+  };
+  for (const Case& c : cases) {
+    const std::string what = testing::Joined(c.options) + (c.colour ? " colour" : " gray");
+    SCOPED_TRACE(what);
     std::string pam = "P7\nWIDTH " + std::to_string(16 * count) + "\nHEIGHT 16\nDEPTH " +
-                      (colour ? "4" : "1") + "\nMAXVAL 65535\nTUPLTYPE " +
-                      (colour ? "RGB_ALPHA" : "GRAYSCALE") + "\nENDHDR\n";
+                      (c.colour ? "4" : "1") + "\nMAXVAL 65535\nTUPLTYPE " +
+                      (c.colour ? "RGB_ALPHA" : "GRAYSCALE") + "\nENDHDR\n";
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16 * count; ++x) {
-        const DeepCase& c = kDeepCases[x / 16];
-        const std::uint16_t samples[] = {c.r, c.g, c.b, c.a};
-        for (int k = 0; k < (colour ? 4 : 1); ++k) {
+        const DeepCase& d = kDeepCases[x / 16];
+        const std::uint16_t samples[] = {d.r, d.g, d.b, d.a};
+        for (int k = 0; k < (c.colour ? 4 : 1); ++k) {
           pam += static_cast<char>(samples[k] >> 8);
           pam += static_cast<char>(samples[k] & 0xFF);
         }
       }
     }
-    const std::string source = dir.Path("deep.pam"), path = dir.Path("deep.png");
+    const std::string source = dir.Path("deep.pam"), path = dir.Path("deep");
     WriteText(source, pam);
-    Convert(source, "PNG", path);
-    const std::vector<std::string> args = {IMAGEMAGICK_IDENTIFY, "-format", "%z", path};
-    const testing::ProgramRun run = RunProgram(args);
+    std::vector<std::string> args = {kConvert, source};
+    args.insert(args.end(), c.options.begin(), c.options.end() - 1);
+    args.push_back(c.options.back() + ":" + path);
+    const testing::ProgramRun made = RunProgram(args);
+    ASSERT_EQ(made.exitCode, 0) << testing::Joined(args) << "\n" << made.err;
+    const std::vector<std::string> identify = {IMAGEMAGICK_IDENTIFY, "-format", "%z", path};
+    const testing::ProgramRun run = RunProgram(identify);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "16") << "bits a sample";
 
+    const bool alpha = c.options.back() == "png";
     const std::vector<Tile> tiles = ImportPicture(path, {}, {}).tiles;
     ASSERT_EQ(tiles.size(), static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-      const DeepCase& c = kDeepCases[i];
-      if (!colour && (c.r != c.g || c.a != 65535)) continue;
-      EXPECT_EQ(tiles[static_cast<std::size_t>(i)], SolidTile(c.expected)) << c.what;
+      const DeepCase& d = kDeepCases[i];
+      if (!c.colour && d.r != d.g) continue;
+      if ((!c.colour || !alpha) && d.a != 65535) continue;
+      EXPECT_EQ(tiles[static_cast<std::size_t>(i)], SolidTile(d.expected)) << d.what;
     }
   }
+}
+
+// A portable graymap of another maximum, here 1000, is judged on its own
+// scale too: gray from 251 (64 / 255 x 1000 is 250.98), silver from 628
+// (627.45), white from 877 (876.47). Damaged ones are refused.
+TEST(DecodePictureBytes, PortableGraymapsOfAnyMaximum) {
+  std::string pgm = "P2\n# any maximum\n96 16\n1000\n";
+  const int values[] = {250, 251, 627, 628, 876, 877};
+  for (int y = 0; y < 16; ++y) {
+    for (const int value : values)
+      for (int x = 0; x < 16; ++x) pgm += std::to_string(value) + " ";
+    pgm += "\n";
+  }
+  const QImage image = DecodePictureBytes(QByteArray::fromStdString(pgm));
+  EXPECT_EQ(TilesFromImage(image, {}, {}).tiles,
+            (std::vector<Tile>{SolidTile(3), SolidTile(2), SolidTile(2), SolidTile(1), SolidTile(1),
+                               SolidTile(0)}));
+
+  auto refusal = [](const std::string& bytes) -> std::string {
+    try {
+      DecodePictureBytes(QByteArray::fromStdString(bytes));
+    } catch (const BadPicture& error) {
+      return error.what();
+    }
+    return "decoded";
+  };
+  EXPECT_EQ(refusal(pgm.substr(0, pgm.size() - 10)),
+            "The PGM picture is damaged: the file ends before its last row of pixels");
+  EXPECT_EQ(refusal("P2 2 1 1000 1000 1001"),
+            "The PGM picture is damaged: a sample is larger than the maximum its header gives");
+  EXPECT_EQ(refusal("P5 2 1 65535\n\x01\x02\x03"),
+            "The PGM picture is damaged: the file ends before its last row of pixels");
 }
 
 // Headers that announce more than Kestrova imports are refused on the header,
