@@ -55,14 +55,19 @@ std::optional<DeepPnm> DecodeDeepPnm(std::span<const std::uint8_t> b,
   if (at >= b.size() || !IsSpace(b[at])) return DeepPnm{{}, kFileEnds};
   ++at;
 
+  const std::uint64_t max = *maximum;
+  const int channels = color ? 3 : 1;
+  const auto perRow = static_cast<std::size_t>(*width) * static_cast<std::size_t>(channels);
+  // Before anything is allocated: two bytes a sample, or a digit and a space
+  // between two in text.
+  const std::uint64_t samples = std::uint64_t{perRow} * *height;
+  const std::uint64_t left = b.size() - at;
+  if (ascii ? left < 2 * samples - 1 : left < 2 * samples) return DeepPnm{{}, kFileEnds};
+
   DeepPnm result;
   result.image = QImage(static_cast<int>(*width), static_cast<int>(*height),
                         color ? QImage::Format_RGBX64 : QImage::Format_Grayscale16);
   if (result.image.isNull()) throw std::bad_alloc();
-  const std::uint64_t max = *maximum;
-  const int channels = color ? 3 : 1;
-  const auto perRow = static_cast<std::size_t>(*width) * static_cast<std::size_t>(channels);
-  if (!ascii && (b.size() - at) / 2 / perRow < *height) return DeepPnm{{}, kFileEnds};
   for (int y = 0; y < static_cast<int>(*height); ++y) {
     auto* line = reinterpret_cast<quint16*>(result.image.scanLine(y));
     for (std::size_t i = 0; i < perRow; ++i) {
