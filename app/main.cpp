@@ -64,7 +64,8 @@ void Describe(QCommandLineParser& parser) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(
       QStringLiteral("Starts the Kestrova tile editor, opening FILE when one is given: a tile\n"
-                     "file (.t16) or a calculator file (.89z, .9xz, .v2y).\n"
+                     "file (.t16), a calculator file (.89z, .9xz, .v2y) or a picture (PNG, BMP,\n"
+                     "GIF, JPEG...), whose tiles become a new document.\n"
                      "Qt's own options may come before FILE: -style NAME, -stylesheet PATH\n"
                      "and those that --help-all lists."));
   parser.addHelpOption();

@@ -3,10 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QtGlobal>
 #include <algorithm>
 #include <charconv>
@@ -23,6 +21,7 @@
 #include "kestrova/errors.h"
 #include "kestrova/file_format.h"
 #include "kestrova/file_io.h"
+#include "kestrova/input_kind.h"
 #include "kestrova/pictures.h"
 #include "kestrova/source_export.h"
 #include "kestrova/version.h"
@@ -166,26 +165,6 @@ std::optional<int> Number(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
-}
-
-// The picture format Qt recognises by the start of a file, or an empty one.
-// Calculator files have no such start.
-QByteArray PictureFormat(const std::string& path) {
-  const kestrova::InputFile file(path);
-  QByteArray head(static_cast<qsizetype>(std::min<std::uint64_t>(file.Size(), 4096)), '\0');
-  file.ReadAt(0, static_cast<std::size_t>(head.size()),
-              reinterpret_cast<std::uint8_t*>(head.data()));
-  QBuffer buffer(&head);
-  buffer.open(QIODevice::ReadOnly);
-  return QImageReader::imageFormat(&buffer);
-}
-
-// Formats Qt knows by two bytes alone ("BM", "P1".."P6"), with which a tile
-// file's name may start too. Such a file is read as a tile file first; one
-// whose header holds no tile count its size agrees with (a BMP's bytes 8 and
-// 9 are reserved zeros) is the picture.
-bool KnownByTwoBytes(const QByteArray& format) {
-  return format == "bmp" || format == "pbm" || format == "pgm" || format == "ppm";
 }
 
 enum class Output { Document, Sheet, Tileset, Source };
@@ -400,21 +379,17 @@ int main(int argc, char** argv) {
   std::string inputKind;  // what a non-picture input is, for a refusal
   try {
     const QuietLibraries quiet;
-    const QByteArray pictureFormat = PictureFormat(input);
-    picture = !pictureFormat.isEmpty();
-    if (!picture || KnownByTwoBytes(pictureFormat)) {
-      try {
-        kestrova::DocumentContents document = kestrova::ReadDocument(input);
-        name = std::move(document.name);
-        tiles = std::move(document.tiles);
-        inputKind =
-            document.format == kestrova::FileFormat::TileFile ? "a tile file" : "a calculator file";
-        picture = false;
-      } catch (const kestrova::BadFileSize&) {
-        if (!picture) throw;
-      }
+    // Decided as the editor's Open decides it.
+    kestrova::InputContents read = kestrova::ReadInput(input, options.import);
+    picture = read.kind == kestrova::InputKind::Picture;
+    if (picture) {
+      tiles = std::move(read.picture.tiles);
+    } else {
+      name = std::move(read.document.name);
+      tiles = std::move(read.document.tiles);
+      inputKind =
+          read.document.format == kestrova::FileFormat::TileFile ? "a tile file" : "a calculator file";
     }
-    if (picture) tiles = kestrova::ImportPicture(input, options.import, {}).tiles;
   } catch (const kestrova::BadFileSize& error) {
     return Refuse("Bad file size: " + FileOf(error, input) + ".");
   } catch (const kestrova::FileError& error) {

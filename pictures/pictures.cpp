@@ -12,13 +12,17 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
+#include "deep_pnm.h"
 #include "kestrova/file_io.h"
 #include "kestrova/render.h"
+#include "whole_picture.h"
 
 #include <zlib.h>
 
@@ -48,6 +52,22 @@ ColorIndex NearestGray(QRgb pixel) {
   if (luminance >= kWhiteFrom) return 0;
   if (luminance >= kSilverFrom) return 1;
   if (luminance >= kGrayFrom) return 2;
+  return 3;
+}
+
+// The same rule on channels of 16 bits, from their own values: a channel c of
+// 0..65535 is c * 255 / 65535 on the scale above, so 255 times the luminance
+// is set against 65535 times each threshold, exactly. An 8-bit channel v
+// widened to 16 bits (v * 257) falls where v falls; of the 16-bit values in
+// between, none is rounded across a threshold.
+ColorIndex NearestGray16(std::uint64_t red, std::uint64_t green, std::uint64_t blue,
+                         std::uint64_t alpha) {
+  constexpr std::uint64_t kMax = 65535;
+  if (alpha * 255 < 128 * kMax) return 0;
+  const std::uint64_t luminance = (299 * red + 587 * green + 114 * blue) * 255;
+  if (luminance >= kWhiteFrom * kMax) return 0;
+  if (luminance >= kSilverFrom * kMax) return 1;
+  if (luminance >= kGrayFrom * kMax) return 2;
   return 3;
 }
 
@@ -91,37 +111,220 @@ class CellFilter {
   std::unordered_set<Tile, TileHash> seen_;
 };
 
-// Stores the light and dark bits of one row of a tile, leftmost pixel first.
-void PutRow(Tile& tile, int row, unsigned light, unsigned dark) {
-  const auto at = static_cast<std::size_t>(2 * row);
-  tile[at] = static_cast<std::uint8_t>(light >> 8);
-  tile[at + 1] = static_cast<std::uint8_t>(light);
-  tile[kPlaneBytes + at] = static_cast<std::uint8_t>(dark >> 8);
-  tile[kPlaneBytes + at + 1] = static_cast<std::uint8_t>(dark);
+// Formats with more than 8 bits a channel, read at 16 bits so that none of
+// their values is rounded before its gray is chosen.
+bool HasDeepChannels(QImage::Format format) {
+  switch (format) {
+    case QImage::Format_BGR30:
+    case QImage::Format_A2BGR30_Premultiplied:
+    case QImage::Format_RGB30:
+    case QImage::Format_A2RGB30_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+    case QImage::Format_RGBX32FPx4:
+    case QImage::Format_RGBA32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+      return true;
+    default:
+      return false;
+  }
 }
 
-// Cuts the whole cells out of a picture, one row of cells at a time, and
-// offers them in reading order. Line is the type of a pixel in a scan line,
-// index(pixel) its colour.
-template <typename Line, typename Index>
-void CutCells(const QImage& image, const ImportResult& grid, CellFilter& filter, Index index) {
-  std::vector<Tile> row(static_cast<std::size_t>(grid.cellsAcross));
+// A picture read a row of grays at a time, in the form its grays are decided
+// on: an indexed picture through its colour table, one colour at a time; a
+// 16-bit gray one from its values; one with more than 8 bits a channel as
+// 16-bit colour, and any other as 32-bit colour, both with straight (not
+// premultiplied) alpha.
+class GrayRows {
+ public:
+  explicit GrayRows(const QImage& image) : image_(image) {
+    const QImage::Format format = image.format();
+    if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB) {
+      image_ = image.convertToFormat(QImage::Format_Indexed8);
+    } else if (format == QImage::Format_Grayscale16) {
+      form_ = Form::Gray16;
+    } else if (HasDeepChannels(format)) {
+      form_ = Form::Rgba64;
+      if (format != QImage::Format_RGBA64) image_ = image.convertToFormat(QImage::Format_RGBA64);
+    } else if (format != QImage::Format_Indexed8 && format != QImage::Format_RGB32 &&
+               format != QImage::Format_ARGB32) {
+      image_ = image.convertToFormat(QImage::Format_ARGB32);
+    }
+    if (image_.isNull()) throw std::bad_alloc();
+    if (image_.format() == QImage::Format_Indexed8) {
+      form_ = Form::Indexed;
+      // An index past the colour table (which Qt would draw as transparent)
+      // is white too.
+      const QList<QRgb> table = image_.colorTable();
+      for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
+        colors_[static_cast<std::size_t>(i)] = NearestGray(table[i]);
+    }
+  }
+
+  int Width() const { return image_.width(); }
+  int Height() const { return image_.height(); }
+
+  // The grays of `count` pixels of row y: those at 0, step, 2 x step...
+  void Row(int y, int step, int count, ColorIndex* out) {
+    WithRow(y, step, [&](auto gray) {
+      for (int i = 0; i < count; ++i) out[i] = gray(i);
+    });
+  }
+
+  // Calls use(gray) once, where gray(i) is the gray of pixel i x step of row
+  // y: each form's loop is compiled on its own.
+  template <typename Use>
+  void WithRow(int y, int step, Use use) {
+    // Every pixel, the common case, without the multiplication.
+    if (step == 1) {
+      ReadRow(y, std::integral_constant<int, 1>(), use);
+    } else {
+      ReadRow(y, step, use);
+    }
+  }
+
+ private:
+  template <typename Step, typename Use>
+  void ReadRow(int y, Step step, Use use) {
+    const uchar* line = image_.constScanLine(y);
+    switch (form_) {
+      case Form::Indexed:
+        use([&](int i) { return colors_[line[i * step]]; });
+        break;
+      case Form::Gray16: {
+        const auto* values = reinterpret_cast<const quint16*>(line);
+        use([&](int i) {
+          const std::uint64_t v = values[i * step];
+          return NearestGray16(v, v, v, 65535);
+        });
+        break;
+      }
+      case Form::Rgba64: {
+        // Neighbouring pixels mostly share their colour.
+        const auto* pixels = reinterpret_cast<const QRgba64*>(line);
+        use([&](int i) {
+          const QRgba64 pixel = pixels[i * step];
+          if (pixel != last64_) {
+            last64_ = pixel;
+            lastColor64_ = NearestGray16(pixel.red(), pixel.green(), pixel.blue(), pixel.alpha());
+          }
+          return lastColor64_;
+        });
+        break;
+      }
+      case Form::Argb32: {
+        const auto* pixels = reinterpret_cast<const QRgb*>(line);
+        use([&](int i) {
+          const QRgb pixel = pixels[i * step];
+          if (pixel != last32_) {
+            last32_ = pixel;
+            lastColor32_ = NearestGray(pixel);
+          }
+          return lastColor32_;
+        });
+        break;
+      }
+    }
+  }
+
+ private:
+  enum class Form { Indexed, Gray16, Rgba64, Argb32 };
+  QImage image_;
+  Form form_ = Form::Argb32;
+  std::array<ColorIndex, 256> colors_{};
+  QRgb last32_ = 0;
+  ColorIndex lastColor32_ = NearestGray(0);
+  QRgba64 last64_ = QRgba64::fromRgba64(0);
+  ColorIndex lastColor64_ = NearestGray16(0, 0, 0, 0);
+};
+
+// Cuts whole cells of 16 x 16 tile pixels, each tile pixel the top left pixel
+// of a square of scale x scale, one row of cells at a time, and offers them in
+// reading order.
+void CutCells(GrayRows& rows, const ImportResult& grid, int scale, CellFilter& filter) {
+  const auto across = static_cast<std::size_t>(grid.cellsAcross);
+  std::vector<Tile> row(across);
   for (int cy = 0; cy < grid.cellsDown; ++cy) {
     for (int y = 0; y < kTileSide; ++y) {
-      const auto* line = reinterpret_cast<const Line*>(image.constScanLine(cy * kTileSide + y));
-      for (int cx = 0; cx < grid.cellsAcross; ++cx) {
-        unsigned light = 0, dark = 0;
-        const Line* cell = line + cx * kTileSide;
-        for (int x = 0; x < kTileSide; ++x) {
-          const ColorIndex color = index(cell[x]);
-          light = (light << 1) | (color & 1u);
-          dark = (dark << 1) | (color >> 1);
+      const auto at = static_cast<std::size_t>(2 * y);
+      rows.WithRow((cy * kTileSide + y) * scale, scale, [&](auto gray) {
+        for (std::size_t cx = 0; cx < across; ++cx) {
+          unsigned light = 0, dark = 0;
+          const int left = static_cast<int>(cx) * kTileSide;
+          for (int x = 0; x < kTileSide; ++x) {
+            const ColorIndex color = gray(left + x);
+            light = (light << 1) | (color & 1u);
+            dark = (dark << 1) | (color >> 1);
+          }
+          Tile& tile = row[cx];
+          tile[at] = static_cast<std::uint8_t>(light >> 8);
+          tile[at + 1] = static_cast<std::uint8_t>(light);
+          tile[kPlaneBytes + at] = static_cast<std::uint8_t>(dark >> 8);
+          tile[kPlaneBytes + at + 1] = static_cast<std::uint8_t>(dark);
         }
-        PutRow(row[static_cast<std::size_t>(cx)], y, light, dark);
-      }
+      });
     }
     for (const Tile& tile : row) filter.Offer(tile);
   }
+}
+
+// What a sheet Kestrova wrote says of itself: its tile count and scale.
+struct SheetRecord {
+  std::size_t tiles = 0;
+  int scale = 1;
+};
+
+std::optional<SheetRecord> RecordOf(const QImage& image) {
+  bool tilesOk = false, scaleOk = false;
+  const qulonglong tiles = image.text(QLatin1String(kSheetTilesKey)).toULongLong(&tilesOk);
+  const int scale = image.text(QLatin1String(kSheetScaleKey)).toInt(&scaleOk);
+  if (!tilesOk || !scaleOk || tiles == 0 || tiles > kMaxPictureTiles || scale < 1 ||
+      scale > kMaxSheetScale) {
+    return std::nullopt;
+  }
+  return SheetRecord{static_cast<std::size_t>(tiles), scale};
+}
+
+// Whether the picture is still the sheet its record describes, as image
+// editors keep the record whatever they do to the picture: exactly as many
+// rows of cells as the count needs in as many columns as the width holds, at
+// the scale; the cells after the last tile white; each square of
+// scale x scale pixels one gray.
+bool StillTheSheet(GrayRows& rows, const SheetRecord& record) {
+  const int cell = kTileSide * record.scale;
+  const int width = rows.Width(), height = rows.Height();
+  if (width % cell != 0 || height % cell != 0) return false;
+  const auto columns = static_cast<std::size_t>(width / cell);
+  const auto cellRows = static_cast<std::size_t>(height / cell);
+  if (columns == 0 || cellRows != (record.tiles + columns - 1) / columns) return false;
+  // The white cells after the last tile, at the right of the last row.
+  const int lastRowTop = height - cell;
+  const int whiteFrom = static_cast<int>(record.tiles - (cellRows - 1) * columns) * cell;
+  const int scale = record.scale;
+  std::vector<ColorIndex> line(static_cast<std::size_t>(width));
+  std::vector<ColorIndex> squareTop(line.size());
+  for (int y = scale == 1 ? lastRowTop : 0; y < height; ++y) {
+    rows.Row(y, 1, width, line.data());
+    if (scale > 1) {
+      for (int x = 0; x < width; ++x) {
+        if (line[static_cast<std::size_t>(x)] != line[static_cast<std::size_t>(x - x % scale)])
+          return false;
+      }
+      if (y % scale == 0) {
+        squareTop = line;
+      } else if (line != squareTop) {
+        return false;
+      }
+    }
+    if (y >= lastRowTop &&
+        std::any_of(line.begin() + whiteFrom, line.end(), [](ColorIndex c) { return c != 0; }))
+      return false;
+  }
+  return true;
 }
 
 // Refuses a picture of that size when it is too large to import.
@@ -161,6 +364,38 @@ void LimitAllocation() {
 // and so need a QGuiApplication; a tile picture is no drawing anyway.
 bool IsVectorFormat(const QByteArray& format) {
   return format == "svg" || format == "svgz" || format == "pdf";
+}
+
+// The formats read, each one whose damage is told: Qt's decoders refuse a
+// PNG, an ICO or CUR, an XPM and the portable bitmaps when they are cut
+// short; BMP, GIF and JPEG, which Qt decodes whole or not, are checked here
+// before they are decoded. Other formats a plugin may bring (XBM, TIFF,
+// WebP, TGA...) are refused rather than taken on trust.
+bool ReadsFormat(const QByteArray& format) {
+  for (const char* known :
+       {"png", "bmp", "gif", "jpeg", "pbm", "pgm", "ppm", "ico", "cur", "xpm"}) {
+    if (format == known) return true;
+  }
+  return false;
+}
+
+// Refuses bytes in which some of the picture is missing, for the formats
+// whose decoder in Qt would not.
+void CheckWhole(const QByteArray& format, const QByteArray& bytes, const std::string& path) {
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size()));
+  std::optional<std::string> missing;
+  if (format == "bmp") {
+    missing = detail::MissingBmpPart(data);
+  } else if (format == "gif") {
+    missing = detail::MissingGifPart(data);
+  } else if (format == "jpeg") {
+    missing = detail::MissingJpegPart(data);
+  }
+  if (missing) {
+    throw BadPicture(path,
+                     "The " + format.toUpper().toStdString() + " picture is damaged: " + *missing);
+  }
 }
 
 // Refuses a PNG with a chunk other than the pixel data that announces more
@@ -204,6 +439,11 @@ QImage DecodeBytes(const QByteArray& bytes, const std::string& path) {
   const QByteArray format = reader.format();
   if (format.isEmpty() || IsVectorFormat(format))
     throw BadPicture(path, "Not a picture Kestrova can read");
+  if (!ReadsFormat(format)) {
+    const std::string name = format.toUpper().toStdString();
+    throw BadPicture(path, "Kestrova does not read " + name +
+                               " pictures, as it cannot tell a damaged one from a whole one");
+  }
   if (format == "png") CheckPngChunks(bytes, path);
   // Too large by the size in the header, where the format tells it without
   // decoding; then by the size decoded, which may differ from what a header
@@ -218,6 +458,22 @@ QImage DecodeBytes(const QByteArray& bytes, const std::string& path) {
              (static_cast<unsigned char>(bytes[at + 1]) << 8);
     };
     CheckNotTooLarge(path, QSize(word(6), word(8)));
+  }
+
+  CheckWhole(format, bytes, path);
+
+  if (format == "pgm" || format == "ppm") {
+    const auto checkSize = [&path](QSize size) { CheckNotTooLarge(path, size); };
+    if (std::optional<detail::DeepPnm> deep = detail::DecodeDeepPnm(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                      static_cast<std::size_t>(bytes.size())),
+            checkSize)) {
+      if (deep->image.isNull()) {
+        throw BadPicture(path, "The " + format.toUpper().toStdString() +
+                                   " picture is damaged: " + deep->problem);
+      }
+      return deep->image;
+    }
   }
 
   QImage image;
@@ -467,56 +723,26 @@ ImportResult TilesFromImage(const QImage& image, const ImportOptions& options,
                             std::span<const Tile> existing) {
   ImportResult result;
   if (image.isNull()) return result;
-  // A sheet Kestrova wrote says how many tiles it holds and at what scale:
-  // it comes back as those tiles, without the white cells after the last.
-  QImage source = image;
-  std::size_t sheetTiles = SIZE_MAX;
-  bool tilesOk = false, scaleOk = false;
-  const qulonglong tiles = image.text(QLatin1String(kSheetTilesKey)).toULongLong(&tilesOk);
-  const int scale = image.text(QLatin1String(kSheetScaleKey)).toInt(&scaleOk);
-  if (tilesOk && scaleOk && tiles > 0 && scale >= 1 && scale <= kMaxSheetScale &&
-      image.width() % (kTileSide * scale) == 0 && image.height() % (kTileSide * scale) == 0) {
-    sheetTiles = static_cast<std::size_t>(tiles);
-    if (scale > 1) {
-      source = image.scaled(image.width() / scale, image.height() / scale, Qt::IgnoreAspectRatio,
-                            Qt::FastTransformation);
+  GrayRows rows(image);
+  // A sheet Kestrova wrote comes back as its tiles, without the white cells
+  // after the last, while it is still the sheet its record describes.
+  int scale = 1;
+  std::size_t limit = SIZE_MAX;
+  if (const std::optional<SheetRecord> record = RecordOf(image)) {
+    if (StillTheSheet(rows, *record)) {
+      scale = record->scale;
+      limit = record->tiles;
     }
   }
-  result.cellsAcross = source.width() / kTileSide;
-  result.cellsDown = source.height() / kTileSide;
-  result.droppedColumns = source.width() % kTileSide;
-  result.droppedRows = source.height() % kTileSide;
+  const int width = image.width() / scale, height = image.height() / scale;
+  result.cellsAcross = width / kTileSide;
+  result.cellsDown = height / kTileSide;
+  result.droppedColumns = width % kTileSide;
+  result.droppedRows = height % kTileSide;
   CellFilter filter(options, existing, result);
-  filter.Limit(sheetTiles);
+  filter.Limit(limit);
   if (result.cellsAcross == 0 || result.cellsDown == 0) return result;
-
-  // An indexed picture is mapped through its colour table, one colour at a
-  // time; any other is read as 32-bit colour with straight (not
-  // premultiplied) alpha, the form the nearest gray is decided on.
-  if (source.format() == QImage::Format_Mono || source.format() == QImage::Format_MonoLSB)
-    source = source.convertToFormat(QImage::Format_Indexed8);
-  if (source.format() == QImage::Format_Indexed8) {
-    // An index past the colour table (which Qt would draw as transparent) is
-    // white too.
-    std::array<ColorIndex, 256> colors{};
-    const QList<QRgb> table = source.colorTable();
-    for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i)
-      colors[static_cast<std::size_t>(i)] = NearestGray(table[i]);
-    CutCells<uchar>(source, result, filter, [&colors](uchar i) { return colors[i]; });
-    return result;
-  }
-  if (source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32)
-    source = source.convertToFormat(QImage::Format_ARGB32);
-  // Neighbouring pixels mostly share their colour.
-  QRgb last = 0;
-  ColorIndex lastColor = NearestGray(last);
-  CutCells<QRgb>(source, result, filter, [&](QRgb pixel) {
-    if (pixel != last) {
-      last = pixel;
-      lastColor = NearestGray(pixel);
-    }
-    return lastColor;
-  });
+  CutCells(rows, result, scale, filter);
   return result;
 }
 

@@ -29,6 +29,8 @@
 
 #include "kestrova/document.h"
 #include "kestrova/errors.h"
+#include "kestrova/file_format.h"
+#include "kestrova/input_kind.h"
 #include "kestrova/pictures.h"
 #include "kestrova/preview_window.h"
 #include "kestrova/recovery_controller.h"
@@ -430,9 +432,11 @@ QFileDialog* TMainForm::OpenFileDialog() {
   OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
   OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
   OpenDialog->setFileMode(QFileDialog::AnyFile);
-  // Open reads every kind of file Save writes, whatever its name says.
+  // Open reads every kind of file Save writes, and pictures, whatever their
+  // names say.
   QStringList openFilters = {QStringLiteral("All tile files (*.t16 *.89z *.9xz *.v2y)")};
   for (FileFormat format : kAllFormats) openFilters << QString::fromLatin1(FilterText(format));
+  openFilters << QString::fromLatin1(kPicturesFilter) << QStringLiteral("All files (*)");
   OpenDialog->setNameFilters(openFilters);
   // The dialogs start in the folder used last, also after a restart.
   const QString folder = recent_.LastFolder();
@@ -796,20 +800,37 @@ QString Described(const std::exception& error) {
   return text;
 }
 
+// The variable name a picture's file name gives: its letters and digits
+// from the first letter on, at most 8 of them; empty when it has no letter.
+QString NameFromFileName(const QString& path) {
+  QString name;
+  for (const QChar c : QFileInfo(path).completeBaseName()) {
+    if (name.size() == 8) break;
+    const char latin = c.toLatin1();
+    if (c.unicode() < 0x80 && IsAcceptedNameCharacter(latin, name.isEmpty())) name += c;
+  }
+  return name;
+}
+
 bool TMainForm::OpenFile(const QString& path) {
-  DocumentContents contents;
+  InputContents read;
   try {
-    contents = ReadDocument(QFile::encodeName(path).toStdString());
+    read = ReadInput(QFile::encodeName(path).toStdString(), {});
   } catch (const BadFileSize&) {
     ShowWarning(QStringLiteral("Bad file size: %1.").arg(Quoted(path)));
     return false;
   } catch (const BadCalculatorFile& error) {
     ShowWarning(QStringLiteral("Could not open %1: %2.").arg(Quoted(path), Described(error)));
     return false;
+  } catch (const BadPicture& error) {
+    ShowWarning(QStringLiteral("Could not open %1: %2.").arg(Quoted(path), Described(error)));
+    return false;
   } catch (const FileError& error) {
     ShowError(QStringLiteral("Could not open %1: %2.").arg(Quoted(path), Described(error)));
     return false;
   }
+  if (read.kind == InputKind::Picture) return OpenPicture(path, std::move(read.picture));
+  DocumentContents& contents = read.document;
   tiles_.Load(std::move(contents.tiles));
   history_.Clear();
   VarNameEdit->setText(
@@ -819,6 +840,37 @@ bool TMainForm::OpenFile(const QString& path) {
   documentFormat_ = contents.format;
   recent_.Add(path);
   UpdateTitle();
+  return true;
+}
+
+bool TMainForm::OpenPicture(const QString& path, ImportResult&& picture) {
+  // Cut as Import Picture cuts it, with nothing skipped; ImportPicture has
+  // refused a picture smaller than a tile.
+  if (picture.tiles.size() > TileSet::kMaxTiles) {
+    ShowWarning(QStringLiteral("The picture holds %1 tiles, but a tile set holds at most %2 tiles.")
+                    .arg(picture.tiles.size())
+                    .arg(TileSet::kMaxTiles));
+    return false;
+  }
+  // A new document that has no file yet: Save asks where, and the picture is
+  // left as it is.
+  tiles_.Load(std::move(picture.tiles));
+  // No undo or redo makes it saved.
+  history_.Clear(/*saved=*/false);
+  tiles_.MarkUnsaved();
+  const QString name = NameFromFileName(path);
+  if (!name.isEmpty()) VarNameEdit->setText(name);
+  savedName_ = VariableName();
+  documentPath_.clear();
+  recent_.Add(path);
+  UpdateTitle();
+  if (picture.droppedColumns > 0 || picture.droppedRows > 0) {
+    ShowInformation(QStringLiteral("Only whole 16 x 16 tiles were taken from the picture: %1 "
+                                   "columns and %2 rows of pixels at the right and bottom of "
+                                   "the picture were left out.")
+                        .arg(picture.droppedColumns)
+                        .arg(picture.droppedRows));
+  }
   return true;
 }
 

@@ -46,9 +46,7 @@ ImportPictureDialog::ImportPictureDialog(QWidget* parent)
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(QFileDialog::AcceptOpen);
   setFileMode(QFileDialog::ExistingFile);
-  setNameFilters({QStringLiteral("Pictures (*.png *.bmp *.gif *.ppm *.pgm *.pbm *.jpg *.jpeg "
-                                 "*.xpm *.xbm)"),
-                  QStringLiteral("All files (*)")});
+  setNameFilters({QString::fromLatin1(kPicturesFilter), QStringLiteral("All files (*)")});
   auto* row = new QWidget(this);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -333,17 +333,19 @@ TEST_F(Converter, RoundTripsThroughEveryFormat) {
   }
 }
 
-// Qt knows BMP and the portable bitmaps by their first two bytes ("BM",
-// "P1".."P6"), with which a tile file's name may start too: such a tile file
-// is still read as the tile file it is.
+// A tile file's name may start as a picture does: "BM" and "P1".."P6" as a
+// BMP and the portable bitmaps, "GIF87a" and "GIF89a" as a GIF, the bytes of a
+// PNG's or a JPEG's signature. A file whose size is exactly 10 + 64 x its
+// count is a tile file all the same.
 TEST_F(Converter, TileFilesWhoseNamesStartLikeAPictureAreTileFiles) {
-  for (const char* name : {"BMAP", "P1", "P6TILES", "BM"}) {
+  for (const char* name : {"BMAP", "P1", "P6TILES", "BM", "GIF87a", "GIF89a", "\x89PNG\r\n\x1a\n",
+                           "\xFF\xD8\xFF\xE0"}) {
     SCOPED_TRACE(name);
-    const std::string input = dir_.Path("odd.t16"), output = dir_.Path("odd.89z");
+    const std::string input = dir_.Path("odd.t16"), output = dir_.Path("odd copy.t16");
     WriteTileFile(input, name, tiles_);
     const Outcome run = Convert({input, output});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadBytes(output), EncodeVariableFile(kSignatureTI89, name, tiles_));
+    EXPECT_EQ(ReadBytes(output), EncodeTileFile(name, tiles_));
     std::filesystem::remove(input);
     std::filesystem::remove(output);
   }
@@ -368,6 +370,37 @@ TEST_F(Converter, TileFilesWhoseNamesStartLikeAPictureAreTileFiles) {
   Tile black;
   black.fill(0xFF);
   EXPECT_EQ(ReadTileFile(output).tiles, std::vector<Tile>{black});
+}
+
+// A picture that stops short is refused with the reason, every time the
+// same, and nothing is written: here a BMP of 16 x 16 pixels of 24 bits with
+// its last 30 rows of bytes missing.
+TEST_F(Converter, RefusesADamagedPicture) {
+  std::vector<std::uint8_t> bmp(54 + 16 * 16 * 3, 0x80);
+  const auto put32 = [&](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bmp[at + static_cast<std::size_t>(i)] = (value >> (8 * i)) & 0xFF;
+  };
+  std::fill(bmp.begin(), bmp.begin() + 54, 0);
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, static_cast<std::uint32_t>(bmp.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, 16);
+  put32(22, 16);
+  bmp[26] = 1;   // planes
+  bmp[28] = 24;  // bits per pixel
+  bmp.resize(bmp.size() - 30 * 16);
+  WriteBytes(dir_.Path("cut.bmp"), bmp);
+  const std::string message = "kestrova-convert: Could not open \"" + dir_.Path("cut.bmp") +
+                              "\": The BMP picture is damaged: the file ends before its last row "
+                              "of pixels.\n";
+  for (int run = 0; run < 2; ++run) {
+    const Outcome outcome = Convert({dir_.Path("cut.bmp"), dir_.Path("out.t16")});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, message);
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path("out.t16")));
+  }
 }
 
 TEST_F(Converter, PicturesAndTheirOptions) {

@@ -3,7 +3,10 @@
 // the limits: at least one, fewer than 65535 in the rows above the last, at
 // most 16384 pixels on a side, fewer than 16 pixels left over each way. The tiles it returns must
 // come back unchanged from a sheet made of them, and skipping must keep exactly the first of equal
-// cells and no blank one.
+// cells and no blank one. Reading the same bytes again gives the same outcome (a damaged picture
+// is refused, never filled in with memory that was never written). The kind Open and the
+// converter take the bytes for is the same from the file as from its first bytes, and a size of
+// exactly a tile file's makes a tile file of anything without a calculator signature.
 //
 // Qt decodes the pictures uninstrumented: the fuzzer's guidance comes from
 // this program's code, the crashes, hangs and allocations it looks for come
@@ -12,15 +15,19 @@
 #include <unistd.h>
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "kestrova/errors.h"
+#include "kestrova/input_kind.h"
 #include "kestrova/pictures.h"
+#include "kestrova/variable_file.h"
 
 #include "fuzz_support.h"
 
@@ -46,14 +53,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& file = Input();
   Rewrite(file, data, size);
 
+  const std::span<const std::uint8_t> bytes(data, size);
+  const InputKind kind = KindOfFile(file.path);
+  Check(kind == KindOfContent(bytes.first(std::min(size, kKindHeadBytes)), size));
+  if (size >= 10 && !HasCalculatorSignature(bytes)) {
+    const std::size_t count = data[8] | (std::size_t{data[9]} << 8);
+    if (count >= 1 && size == 10 + 64 * count) Check(kind == InputKind::TileFile);
+  }
+
   ImportResult result;
   try {
     result = ImportPicture(file.path, {}, {});
   } catch (const BadPicture& error) {
     Check(error.Path() == file.path);
     Check(*error.what() != '\0');
+    const std::string first = error.what();
+    try {
+      ImportPicture(file.path, {}, {});
+      Check(false);
+    } catch (const BadPicture& again) {
+      Check(again.what() == first);
+    }
     return 0;
   }
+  Check(ImportPicture(file.path, {}, {}).tiles == result.tiles);
 
   const int across = result.cellsAcross, down = result.cellsDown;
   Check(across >= 1 && down >= 1);

@@ -214,6 +214,84 @@ TEST(ExportSheet, AFullSetImportsAgain) {
   EXPECT_TRUE(result.tiles == tiles);
 }
 
+// The cells of a picture as any picture is cut: its pixels without the
+// sheet's record.
+std::vector<Tile> CellsOfPixels(const std::string& path) {
+  const QImage image = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_ARGB32);
+  QImage bare(image.size(), QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    std::memcpy(bare.scanLine(y), image.constScanLine(y),
+                static_cast<std::size_t>(image.width()) * 4);
+  }
+  return TilesFromImage(bare, {}, {}).tiles;
+}
+
+// Image editors keep a sheet's record of its tile count and scale whatever
+// they do to the picture; the record is believed only while the picture is
+// still the sheet it describes: as many rows of cells as the count needs in
+// the columns of its width, the cells after the last tile white, each square
+// of scale x scale pixels one gray. Otherwise the picture is cut as any other,
+// every whole cell of it. Here 20 tiles in 16 columns, 12 white cells after
+// them, changed by ImageMagick.
+TEST(ImportSheet, TheRecordIsBelievedOnlyWhileThePictureIsTheSheet) {
+  ASSERT_PROGRAM(IMAGEMAGICK_CONVERT, "imagemagick");
+  TempDir dir;
+  std::vector<Tile> tiles = PatternTiles(20, 3);
+  tiles[0] = BlankTile();
+  std::vector<Tile> cells = tiles;
+  cells.resize(32, BlankTile());
+  Tile black;
+  black.fill(0xFF);
+  const auto with = [](std::vector<Tile> first, const std::vector<Tile>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+  };
+  std::vector<Tile> painted = cells;
+  SetPixel(painted[31], 10, 4, 3);  // pixel 250, 20
+
+  struct Case {
+    const char* what;
+    int scale;
+    std::vector<std::string> edit;  // ImageMagick's options
+    std::vector<Tile> expected;     // empty: every cell of the pixels
+  };
+  const Case cases[] = {
+      {"copied as it is", 1, {}, tiles},
+      {"copied as it is, at scale 2", 2, {}, tiles},
+      {"copied as it is, at scale 8", 8, {}, tiles},
+      {"scaled down by half", 2, {"-sample", "50%"}, cells},
+      {"scaled up twice", 1, {"-sample", "200%"}, {}},
+      {"a row of black cells added",
+       1,
+       {"-background", "black", "-gravity", "north", "-extent", "256x48"},
+       with(cells, std::vector<Tile>(16, black))},
+      {"a column of black cells added",
+       1,
+       {"-background", "black", "-gravity", "west", "-extent", "272x32"},
+       with(with(std::vector<Tile>(tiles.begin(), tiles.begin() + 16), {black}),
+            with(std::vector<Tile>(tiles.begin() + 16, tiles.end()),
+                 with(std::vector<Tile>(12, BlankTile()), {black})))},
+      {"cropped to its first row",
+       1,
+       {"-crop", "256x16+0+0", "+repage"},
+       std::vector<Tile>(tiles.begin(), tiles.begin() + 16)},
+      {"a white cell painted", 1, {"-fill", "black", "-draw", "point 250,20"}, painted},
+      {"a square of a scaled sheet painted", 2, {"-fill", "black", "-draw", "point 1,0"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string sheet = dir.Path("sheet.png"), edited = dir.Path("edited.png");
+    WriteSheet(sheet, tiles, 16, c.scale);
+    std::vector<std::string> args = {IMAGEMAGICK_CONVERT, sheet};
+    args.insert(args.end(), c.edit.begin(), c.edit.end());
+    args.push_back("png:" + edited);
+    const testing::ProgramRun run = RunProgram(args);
+    ASSERT_EQ(run.exitCode, 0) << testing::Joined(args) << "\n" << run.err;
+    const std::vector<Tile> expected = c.expected.empty() ? CellsOfPixels(edited) : c.expected;
+    EXPECT_EQ(ImportPicture(edited, {}, {}).tiles, expected);
+  }
+}
+
 // No tiles, more than a set holds, no columns, a scale out of 1..8, or a sheet more than 16384
 // pixels on a side (which Kestrova itself would not import) are refused
 // before anything is written.

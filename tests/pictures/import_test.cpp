@@ -382,6 +382,347 @@ TEST(ImportPicture, RefusesDamagedAndTooSmallPictures) {
   }
 }
 
+// What ImportPicture makes of a file: its tiles, or the words it refuses it
+// with.
+std::string Outcome(const std::string& path) {
+  try {
+    const std::vector<Tile> tiles = ImportPicture(path, {}, {}).tiles;
+    std::string bytes;
+    for (const Tile& tile : tiles) bytes.append(tile.begin(), tile.end());
+    return "tiles " + bytes;
+  } catch (const BadPicture& error) {
+    return error.what();
+  }
+}
+
+// Every format read, as ImageMagick writes it, cut short at several points:
+// a cut file is refused, saying the picture is damaged or cannot be read,
+// never filled in; the whole file gives the pattern's cells. Qt decodes a cut
+// BMP into memory it never writes, and a cut GIF or JPEG onto filler, without
+// failing. Each file is read twice, which must give the same outcome.
+TEST(ImportPicture, RefusesEveryPictureCutShort) {
+  ASSERT_PROGRAM(IMAGEMAGICK_CONVERT, "imagemagick");
+  TempDir dir;
+  const std::string source = dir.Path("source.ppm");
+  WriteText(source, testing::PpmBytes(37, 20, PatternPixels(37, 20)));
+  struct Case {
+    std::vector<std::string> options;  // ImageMagick's, the output format last
+    const char* name;                  // as the refusal names the format
+    bool pattern;                      // the whole file gives the pattern's cells (not so for a
+                                       // lossy or two-colour one)
+  };
+  const Case cases[] = {
+      {{"png"}, "PNG", true},
+      {{"-interlace", "PNG", "png"}, "PNG", true},
+      {{"-type", "TrueColor", "bmp3"}, "BMP", true},
+      {{"-type", "Palette", "bmp3"}, "BMP", true},
+      {{"-type", "Palette", "-compress", "RLE", "bmp3"}, "BMP", true},
+      {{"-type", "TrueColorAlpha", "bmp"}, "BMP", true},
+      {{"bmp2"}, "BMP", true},
+      {{"gif"}, "GIF", true},
+      {{"-interlace", "GIF", "gif"}, "GIF", true},
+      {{"-quality", "95", "jpeg"}, "JPEG", false},
+      {{"-interlace", "Plane", "jpeg"}, "JPEG", false},
+      {{"ppm"}, "PPM", true},
+      {{"-compress", "none", "ppm"}, "PPM", true},
+      {{"pgm"}, "PGM", true},
+      {{"-depth", "16", "pgm"}, "PGM", true},
+      {{"-depth", "16", "-compress", "none", "ppm"}, "PPM", true},
+      {{"pbm"}, "PBM", false},
+      {{"ico"}, "ICO", true},
+      {{"xpm"}, "XPM", true},
+  };
+  const std::vector<Tile> pattern = PatternCells(37, 20);
+  for (const Case& c : cases) {
+    const std::string what = testing::Joined(c.options);
+    SCOPED_TRACE(what);
+    std::vector<std::string> args = {kConvert, source};
+    args.insert(args.end(), c.options.begin(), c.options.end() - 1);
+    const std::string whole = dir.Path("whole");
+    args.push_back(c.options.back() + ":" + whole);
+    const testing::ProgramRun run = RunProgram(args);
+    ASSERT_EQ(run.exitCode, 0) << testing::Joined(args) << "\n" << run.err;
+
+    const ImportResult result = ImportPicture(whole, {}, {});
+    EXPECT_EQ(result.cellsAcross * result.cellsDown, 2);
+    if (c.pattern) {
+      EXPECT_EQ(result.tiles, pattern);
+    }
+    EXPECT_EQ(Outcome(whole), Outcome(whole));
+
+    const std::vector<std::uint8_t> bytes = testing::ReadBytes(whole);
+    for (const std::size_t size :
+         {bytes.size() / 4, bytes.size() / 2, bytes.size() * 3 / 4, bytes.size() - 12}) {
+      SCOPED_TRACE("cut to " + std::to_string(size) + " of " + std::to_string(bytes.size()) +
+                   " bytes");
+      const std::string cut = dir.Path("cut");
+      testing::WriteBytes(cut, std::span(bytes.data(), size));
+      const std::string outcome = Outcome(cut);
+      const std::string damaged = std::string("The ") + c.name + " picture is damaged: ";
+      const std::string unreadable = std::string("The ") + c.name + " picture could not be read";
+      EXPECT_TRUE(outcome.starts_with(damaged) || outcome.starts_with(unreadable)) << outcome;
+      EXPECT_EQ(Outcome(cut), outcome);
+    }
+  }
+}
+
+// BMPs made byte by byte, 4 x 2 pixels of 8 bits with two colours, for what
+// compressed rows may and may not do: every pixel of a row must be given,
+// a row may run on into the padding Qt's rows have (to 4 pixels here) but no
+// further, and the file must hold what the rows need.
+std::string SmallBmp(const std::string& pixels, std::uint32_t compression, int height = 2) {
+  const std::string colours = std::string("\xff\xff\xff\x00", 4) + std::string(4, '\0');
+  const std::uint32_t offset = 14 + 40 + 8;
+  return "BM" + testing::LittleEndian(offset + static_cast<std::uint32_t>(pixels.size()), 4) +
+         testing::LittleEndian(0, 4) + testing::LittleEndian(offset, 4) +
+         testing::LittleEndian(40, 4) + testing::LittleEndian(4, 4) +
+         testing::LittleEndian(static_cast<std::uint32_t>(height), 4) +
+         testing::LittleEndian(1, 2) + testing::LittleEndian(8, 2) +
+         testing::LittleEndian(compression, 4) + testing::LittleEndian(0, 4) +
+         testing::LittleEndian(2835, 4) + testing::LittleEndian(2835, 4) +
+         testing::LittleEndian(2, 4) + testing::LittleEndian(0, 4) + colours + pixels;
+}
+
+TEST(DecodePictureBytes, BmpRowsMustGiveEveryPixel) {
+  auto decode = [](const std::string& bytes) -> std::string {
+    try {
+      const QImage image = DecodePictureBytes(QByteArray(bytes.data(), qsizetype(bytes.size())));
+      std::string pixels;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) pixels += qGray(image.pixel(x, y)) ? 'w' : 'b';
+      return pixels;
+    } catch (const BadPicture& error) {
+      return error.what();
+    }
+  };
+  const std::string leftOut = "The BMP picture is damaged: its compressed rows leave pixels out";
+  const std::string ends =
+      "The BMP picture is damaged: the file ends before its last row of pixels";
+  const std::string pastTheRow =
+      "The BMP picture is damaged: a run of its compressed pixels goes past the end of a row";
+  using namespace std::string_literals;
+  constexpr std::uint32_t kRle8 = 1, kRgb = 0;
+  const std::string b(1, '\x01'), w(1, '\0');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string outcome;  // the pixels top down, b or w, or the refusal
+  };
+  const Case cases[] = {
+      {"rows, the bottom one first", SmallBmp(b + b + w + w + w + w + b + b, kRgb), "wwbbbbww"},
+      {"a top-down picture", SmallBmp(b + b + w + w + w + w + b + b, kRgb, -2), "bbwwwwbb"},
+      {"a row missing", SmallBmp(b + b + w + w, kRgb), ends},
+      {"a byte of the last row missing", SmallBmp(b + b + w + w + w + w + b, kRgb), ends},
+      {"compressed: runs, rows ended, picture ended",
+       SmallBmp("\x03\x01\x01\x00\x00\x00\x04\x00\x00\x01"s, kRle8), "wwwwbbbw"},
+      {"compressed: pixels as they are",
+       SmallBmp("\x00\x04\x01\x00\x01\x00\x00\x00"s
+                "\x00\x04\x00\x00\x00\x00\x00\x01",
+                kRle8),
+       "wwwwbwbw"},
+      {"compressed: the last row ended without ending the picture",
+       SmallBmp("\x04\x01\x00\x00\x04\x00\x00\x00"s, kRle8), "wwwwbbbb"},
+      {"compressed: the picture ended after the last pixel",
+       SmallBmp("\x04\x01\x00\x00\x04\x00\x00\x01"s, kRle8), "wwwwbbbb"},
+      {"compressed: the picture ended early", SmallBmp("\x04\x01\x00\x01"s, kRle8), leftOut},
+      {"compressed: a row ended early", SmallBmp("\x02\x01\x00\x00\x04\x00\x00\x01"s, kRle8),
+       leftOut},
+      {"compressed: a jump over pixels",
+       SmallBmp("\x04\x01\x00\x02\x00\x01\x00\x00\x00\x01"s, kRle8), leftOut},
+      {"compressed: a run past the padding", SmallBmp("\x05\x01\x00\x00\x04\x00\x00\x01"s, kRle8),
+       pastTheRow},
+      {"compressed: pixels as they are past the padding",
+       SmallBmp("\x00\x05\x01\x01\x01\x01\x01\x00\x00\x00\x04\x00\x00\x01"s, kRle8), pastTheRow},
+      {"compressed: the file ends in a row", SmallBmp("\x04\x01\x00\x00\x02\x00"s, kRle8), ends},
+      {"compressed: the file ends in pixels as they are",
+       SmallBmp("\x04\x01\x00\x00\x00\x04\x01\x01"s, kRle8), ends},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode(c.bytes), c.outcome) << c.what;
+    EXPECT_EQ(decode(c.bytes), decode(c.bytes)) << c.what;
+  }
+}
+
+// A GIF whose blocks are whole is still refused when its first image gives
+// fewer pixels than its size, or its blocks are not what a GIF holds.
+TEST(DecodePictureBytes, GifImagesMustGiveEveryPixel) {
+  auto refusal = [](const std::string& bytes) -> std::string {
+    try {
+      DecodePictureBytes(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    } catch (const BadPicture& error) {
+      return error.what();
+    }
+    return "decoded";
+  };
+  // No LZW codes at all.
+  EXPECT_EQ(refusal(GifHeader(16, 16)),
+            "The GIF picture is damaged: its first image holds fewer pixels than its size");
+  // A clear code then the end code, at 3 bits each: 100 101 -> 0x2C.
+  std::string ended = GifHeader(16, 16);
+  ended.replace(ended.size() - 3, 3, std::string("\x02\x01\x2c\x00;", 5));
+  EXPECT_EQ(refusal(ended),
+            "The GIF picture is damaged: its first image holds fewer pixels than its size");
+  // A code past the table: 7 right after a clear code.
+  std::string bad = ended;
+  bad[bad.size() - 3] = '\x3c';
+  EXPECT_EQ(refusal(bad),
+            "The GIF picture is damaged: the compressed pixels of its first image are not LZW "
+            "codes");
+  // After the header and its colour table, a block that is no extension, no
+  // image and no trailer.
+  EXPECT_EQ(refusal(GifHeader(16, 16).substr(0, 13 + 6) + "x;"),
+            "The GIF picture is damaged: it holds a block of an unknown kind");
+}
+
+// A 16-bit picture's grays are chosen from its own values: the luminance on
+// 0..65535, set against the thresholds on the same scale (the 8-bit ones
+// times 257, where they fall between two 16-bit values the nearer above),
+// and an alpha below half of 65535 is white. Rounded to 8 bits first, the
+// values just below 16448 (64 x 257) and 41120 (160 x 257) went to the
+// lighter gray, and alpha 32895 went opaque.
+struct DeepCase {
+  const char* what;
+  std::uint16_t r, g, b, a;
+  ColorIndex expected;
+};
+
+const DeepCase kDeepCases[] = {
+    {"65535", 65535, 65535, 65535, 65535, 0},
+    {"57440, at white's threshold", 57440, 57440, 57440, 65535, 0},
+    {"57439", 57439, 57439, 57439, 65535, 1},
+    {"41120, at silver's threshold", 41120, 41120, 41120, 65535, 1},
+    {"41119", 41119, 41119, 41119, 65535, 2},
+    {"41000", 41000, 41000, 41000, 65535, 2},
+    {"16448, at gray's threshold", 16448, 16448, 16448, 65535, 2},
+    {"16447", 16447, 16447, 16447, 65535, 3},
+    {"16400", 16400, 16400, 16400, 65535, 3},
+    {"0", 0, 0, 0, 65535, 3},
+    {"red 55011: 0.299 x 55011 x 255 / 65535 is 64.001", 55011, 0, 0, 65535, 2},
+    {"red 55010: 63.9997", 55010, 0, 0, 65535, 3},
+    {"black at alpha 32896", 0, 0, 0, 32896, 3},
+    {"black at alpha 32895", 0, 0, 0, 32895, 0},
+};
+
+TEST(TilesFromImage, SixteenBitValuesChooseTheirOwnGray) {
+  const int count = static_cast<int>(std::size(kDeepCases));
+  QImage colour(16 * count, 16, QImage::Format_RGBA64);
+  QImage gray(16 * count, 16, QImage::Format_Grayscale16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16 * count; ++x) {
+      const DeepCase& c = kDeepCases[x / 16];
+      colour.setPixelColor(x, y, QColor::fromRgba64(c.r, c.g, c.b, c.a));
+      reinterpret_cast<quint16*>(gray.scanLine(y))[x] = c.r;
+    }
+  }
+  const std::vector<Tile> colourTiles = TilesFromImage(colour, {}, {}).tiles;
+  const std::vector<Tile> grayTiles = TilesFromImage(gray, {}, {}).tiles;
+  ASSERT_EQ(colourTiles.size(), static_cast<std::size_t>(count));
+  ASSERT_EQ(grayTiles.size(), static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const DeepCase& c = kDeepCases[i];
+    const auto at = static_cast<std::size_t>(i);
+    EXPECT_EQ(colourTiles[at], SolidTile(c.expected)) << c.what;
+    // A gray picture has no colour and no alpha.
+    if (c.r == c.g && c.a == 65535) {
+      EXPECT_EQ(grayTiles[at], SolidTile(c.expected)) << c.what;
+    }
+  }
+}
+
+// The same values in 16-bit pictures that ImageMagick writes from PAM files of
+// 16-bit samples: PNG, gray and colour with alpha, and the portable bitmaps
+// (binary and text), gray and colour, which have no alpha. Qt's own reader of
+// the portable bitmaps rounds their samples down to 8 bits, so they are read
+// apart.
+TEST(ImportPicture, SixteenBitPicturesKeepTheirDepth) {
+  ASSERT_PROGRAM(IMAGEMAGICK_CONVERT, "imagemagick");
+  ASSERT_PROGRAM(IMAGEMAGICK_IDENTIFY, "imagemagick");
+  TempDir dir;
+  const int count = static_cast<int>(std::size(kDeepCases));
+  struct Case {
+    bool colour;
+    std::vector<std::string> options;  // ImageMagick's, the output format last
+  };
+  const Case cases[] = {
+      {false, {"png"}},
+      {true, {"png"}},
+      {false, {"pgm"}},
+      {true, {"ppm"}},
+      {false, {"-compress", "none", "pgm"}},
+      {true, {"-compress", "none", "ppm"}},
+  };
+  for (const Case& c : cases) {
+    const std::string what = testing::Joined(c.options) + (c.colour ? " colour" : " gray");
+    SCOPED_TRACE(what);
+    std::string pam = "P7\nWIDTH " + std::to_string(16 * count) + "\nHEIGHT 16\nDEPTH " +
+                      (c.colour ? "4" : "1") + "\nMAXVAL 65535\nTUPLTYPE " +
+                      (c.colour ? "RGB_ALPHA" : "GRAYSCALE") + "\nENDHDR\n";
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16 * count; ++x) {
+        const DeepCase& d = kDeepCases[x / 16];
+        const std::uint16_t samples[] = {d.r, d.g, d.b, d.a};
+        for (int k = 0; k < (c.colour ? 4 : 1); ++k) {
+          pam += static_cast<char>(samples[k] >> 8);
+          pam += static_cast<char>(samples[k] & 0xFF);
+        }
+      }
+    }
+    const std::string source = dir.Path("deep.pam"), path = dir.Path("deep");
+    WriteText(source, pam);
+    std::vector<std::string> args = {kConvert, source};
+    args.insert(args.end(), c.options.begin(), c.options.end() - 1);
+    args.push_back(c.options.back() + ":" + path);
+    const testing::ProgramRun made = RunProgram(args);
+    ASSERT_EQ(made.exitCode, 0) << testing::Joined(args) << "\n" << made.err;
+    const std::vector<std::string> identify = {IMAGEMAGICK_IDENTIFY, "-format", "%z", path};
+    const testing::ProgramRun run = RunProgram(identify);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "16") << "bits a sample";
+
+    const bool alpha = c.options.back() == "png";
+    const std::vector<Tile> tiles = ImportPicture(path, {}, {}).tiles;
+    ASSERT_EQ(tiles.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const DeepCase& d = kDeepCases[i];
+      if (!c.colour && d.r != d.g) continue;
+      if ((!c.colour || !alpha) && d.a != 65535) continue;
+      EXPECT_EQ(tiles[static_cast<std::size_t>(i)], SolidTile(d.expected)) << d.what;
+    }
+  }
+}
+
+// A portable graymap of another maximum, here 1000, is judged on its own
+// scale too: gray from 251 (64 / 255 x 1000 is 250.98), silver from 628
+// (627.45), white from 877 (876.47). Damaged ones are refused.
+TEST(DecodePictureBytes, PortableGraymapsOfAnyMaximum) {
+  std::string pgm = "P2\n# any maximum\n96 16\n1000\n";
+  const int values[] = {250, 251, 627, 628, 876, 877};
+  for (int y = 0; y < 16; ++y) {
+    for (const int value : values)
+      for (int x = 0; x < 16; ++x) pgm += std::to_string(value) + " ";
+    pgm += "\n";
+  }
+  const QImage image = DecodePictureBytes(QByteArray::fromStdString(pgm));
+  EXPECT_EQ(TilesFromImage(image, {}, {}).tiles,
+            (std::vector<Tile>{SolidTile(3), SolidTile(2), SolidTile(2), SolidTile(1), SolidTile(1),
+                               SolidTile(0)}));
+
+  auto refusal = [](const std::string& bytes) -> std::string {
+    try {
+      DecodePictureBytes(QByteArray::fromStdString(bytes));
+    } catch (const BadPicture& error) {
+      return error.what();
+    }
+    return "decoded";
+  };
+  EXPECT_EQ(refusal(pgm.substr(0, pgm.size() - 10)),
+            "The PGM picture is damaged: the file ends before its last row of pixels");
+  EXPECT_EQ(refusal("P2 2 1 1000 1000 1001"),
+            "The PGM picture is damaged: a sample is larger than the maximum its header gives");
+  EXPECT_EQ(refusal("P5 2 1 65535\n\x01\x02\x03"),
+            "The PGM picture is damaged: the file ends before its last row of pixels");
+}
+
 // Headers that announce more than Kestrova imports are refused on the header,
 // before Qt allocates the picture. The limits are 16384 pixels on a side, and
 // fewer than 65535 cells in the rows above the last: as many as a sheet of

@@ -1347,11 +1347,18 @@ class Soak {
     }
     known_ = now;
     if (!form_->isVisible()) return;
-    if (resetSeen_) {
+    if (resetSeen_ && form_->IsModified()) {
+      // An opened picture: a new document whose tiles no file holds yet. No
+      // state of it is saved until it is saved.
+      if (!form_->DocumentPath().isEmpty()) {
+        Break("3: a new or opened document is saved", "an opened file is unsaved");
+      }
+      Note("a picture opened as a new document");
+      saved_ = Snapshot{};
+    } else if (resetSeen_) {
       // New or Open: what is there now is the saved state.
       saved_ = Now();
       restored_ = false;
-      if (form_->IsModified()) Break("3: a new or opened document is saved", "it is unsaved");
       const QString path = form_->DocumentPath();
       if (!path.isEmpty()) {
         try {

@@ -71,6 +71,15 @@ class DesktopTest : public testing::Test {
                                                             : form->Color4PanelClick();
     QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(4, 4));
   }
+  void Drop(const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(form.get(), &event);
+  }
   QStringList RecentTexts() {
     emit form->RecentMenu->aboutToShow();
     QStringList texts;
@@ -196,27 +205,54 @@ TEST_F(DesktopTest, DialogsAreMadeOnFirstUseAndStartWhereTheyWereLast) {
 
 TEST_F(DesktopTest, AFileDroppedOnTheWindowOpens) {
   MakeTileFile("dropped.t16");
-  const auto drop = [&](const QString& path) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(form.get(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(form.get(), &event);
-  };
   // Unsaved work is asked about first; Cancel keeps it.
   Paint();
   const auto prompt = answers.AnswerBox(QMessageBox::Cancel);
-  drop(Path("dropped.t16"));
+  Drop(Path("dropped.t16"));
   EXPECT_TRUE(WaitFor([&] { return prompt->shown; }));
   answers.ExpectAllAnswered();
   EXPECT_TRUE(form->DocumentPath().isEmpty());
   answers.AnswerBox(QMessageBox::No);
-  drop(Path("dropped.t16"));
+  Drop(Path("dropped.t16"));
   EXPECT_TRUE(WaitFor([&] { return form->DocumentPath() == Path("dropped.t16"); }));
   answers.ExpectAllAnswered();
   EXPECT_FALSE(form->IsModified());
+}
+
+// A picture dropped on the window opens as Open opens it, a new unsaved
+// document without a file, and the recent files offer it again: it opens as
+// the picture once more.
+TEST_F(DesktopTest, APictureOpensFromADropAndFromTheRecentFiles) {
+  QImage picture(32, 16, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) picture.setPixel(x, y, qRgb(0, 0, 0));
+  ASSERT_TRUE(picture.save(Path("pic.png")));
+  Tile black;
+  black.fill(0xFF);
+  const std::vector<Tile> cells = {black, Tile{}};
+
+  Drop(Path("pic.png"));
+  EXPECT_TRUE(WaitFor([&] { return form->Document().Tiles() == cells; }));
+  EXPECT_TRUE(form->DocumentPath().isEmpty());
+  EXPECT_TRUE(form->IsModified());
+  EXPECT_EQ(Title(), "Kestrova");
+  const QString entry = QStringLiteral("&1 %1").arg(QDir::toNativeSeparators(Path("pic.png")));
+  ASSERT_EQ(RecentTexts().value(0), entry);
+
+  // Its unsaved tiles are asked about before it opens again.
+  form->Color1PanelClick();
+  QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(4, 4));
+  ASSERT_NE(form->Document().Tiles(), cells);
+  const auto prompt = answers.AnswerBox(QMessageBox::No);
+  for (QAction* action : form->RecentMenu->actions()) {
+    if (action->text() == entry) action->trigger();
+  }
+  answers.ExpectAllAnswered();
+  EXPECT_TRUE(prompt->shown);
+  EXPECT_EQ(form->Document().Tiles(), cells);
+  EXPECT_TRUE(form->DocumentPath().isEmpty());
+  EXPECT_TRUE(form->IsModified());
 }
 
 }  // namespace

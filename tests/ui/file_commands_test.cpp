@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "kestrova/main_form.h"
+#include "kestrova/render.h"
 #include "kestrova/tile_file.h"
 #include "kestrova/variable_file.h"
 #include "ui_test_support.h"
@@ -98,6 +99,21 @@ Bytes Expected(Type type, std::string_view name, const std::vector<Tile>& tiles)
       break;
   }
   return EncodeVariableFile(kSignatureTI89, name, tiles);
+}
+
+// A picture of the tiles in `columns` columns, in the palette's colours, with
+// `extra` more columns and rows of black pixels at the right and bottom.
+QImage PictureOf(const std::vector<Tile>& tiles, int columns, int extra = 0) {
+  const int rows = static_cast<int>((tiles.size() + columns - 1) / columns);
+  QImage picture(columns * 16 + extra, rows * 16 + extra, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  for (std::size_t t = 0; t < tiles.size(); ++t) {
+    const int left = static_cast<int>(t % columns) * 16, top = static_cast<int>(t / columns) * 16;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        picture.setPixel(left + x, top + y, PaletteColor(GetPixel(tiles[t], x, y)).rgb());
+  }
+  return picture;
 }
 
 FileFormat FormatOf(Type type) {
@@ -669,7 +685,8 @@ TEST_F(FileCommandsTest, PickingATypeChangesTheSuffixAndTheName) {
   form->SaveAsMenu->trigger();
   answers.ExpectAllAnswered();
 
-  // The open dialog offers tile files only and keeps its folder and name.
+  // The open dialog offers tile files, then pictures and every file, and
+  // keeps its folder and name.
   ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
   WriteTileFile(Native(Path("sub/in.t16")), "in", SampleTiles(1));
   Open(Path("sub/in.t16"));
@@ -677,7 +694,9 @@ TEST_F(FileCommandsTest, PickingATypeChangesTheSuffixAndTheName) {
     EXPECT_EQ(
         dialog->nameFilters(),
         QStringList({"All tile files (*.t16 *.89z *.9xz *.v2y)", "16x16 Tile File (*.t16)",
-                     "Voyage 200 File (*.v2y)", "TI 92+ File (*.9xz)", "TI 89 File (*.89z)"}));
+                     "Voyage 200 File (*.v2y)", "TI 92+ File (*.9xz)", "TI 89 File (*.89z)",
+                     "Pictures (*.png *.bmp *.gif *.jpg *.jpeg *.ppm *.pgm *.pbm *.ico *.xpm)",
+                     "All files (*)"}));
     EXPECT_EQ(dialog->directory().path(), QDir(Path("sub")).path());
     EXPECT_EQ(FileNameBox(dialog)->text(), "in.t16");
     QTest::keyClick(dialog, Qt::Key_Escape);
@@ -1030,6 +1049,64 @@ TEST_F(FileCommandsTest, OpenInstallsTheFileAsItWasRead) {
   EXPECT_TRUE(form->Document().Saved());
 }
 
+// A picture opens as a new document: its whole cells, in reading order, as
+// Import Picture cuts them; no file, so Save asks where; unsaved, also after
+// an undo; named after the picture's file where that makes a name.
+TEST_F(FileCommandsTest, OpenMakesAPictureANewUnsavedDocument) {
+  RenameTo("keep");
+  SaveAs("keep", kTI89Type);
+  const std::vector<Tile> tiles = SampleTiles(3);
+  const QString picture = Path("My hero-2.png");
+  ASSERT_TRUE(PictureOf(tiles, 2, 6).save(picture));
+  // The black fourth cell is a tile like any other.
+  Tile black;
+  black.fill(0xFF);
+  std::vector<Tile> cells = tiles;
+  cells.push_back(black);
+
+  AnswerOpenDialog(picture);
+  const auto info = answers.AnswerBox(QMessageBox::Ok);
+  PressCtrl(Qt::Key_O);
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(info->text,
+            "Only whole 16 x 16 tiles were taken from the picture: 6 columns and 6 rows of pixels "
+            "at the right and bottom of the picture were left out.");
+  EXPECT_EQ(info->icon, QMessageBox::Information);
+  EXPECT_EQ(form->Document().Tiles(), cells);
+  EXPECT_EQ(form->Document().Current(), 0u);
+  EXPECT_EQ(form->TileList->model()->rowCount(), 4);
+  EXPECT_EQ(form->VariableName(), "Myhero2");
+  EXPECT_TRUE(form->DocumentPath().isEmpty());
+  EXPECT_EQ(form->DocumentFormat(), FileFormat::TI89);
+  EXPECT_TRUE(form->IsModified());
+  EXPECT_FALSE(form->UndoMenu->isEnabled());
+  // No undo makes it saved.
+  void (TMainForm::*const colours[])() = {
+      &TMainForm::Color1PanelClick, &TMainForm::Color2PanelClick, &TMainForm::Color3PanelClick,
+      &TMainForm::Color4PanelClick};
+  (form.get()->*colours[(GetPixel(cells[0], 0, 0) + 1) % 4])();
+  Paint(0, 0);
+  ASSERT_TRUE(form->UndoMenu->isEnabled());
+  form->UndoMenu->trigger();
+  EXPECT_EQ(form->Document().Tiles(), cells);
+  EXPECT_TRUE(form->IsModified());
+
+  // Save asks where; the picture stays as it was.
+  const Bytes pictureBytes = ReadBytes(picture);
+  AnswerSaveDialog("hero", kTileFileType);
+  PressCtrl(Qt::Key_S);
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(ReadBytes(Path("hero.t16")), EncodeTileFile("Myhero2", cells));
+  EXPECT_EQ(ReadBytes(picture), pictureBytes);
+  EXPECT_FALSE(form->IsModified());
+
+  // A file name that gives no name leaves the name as it is.
+  ASSERT_TRUE(PictureOf(tiles, 3).save(Path("16.png")));
+  Open(Path("16.png"));
+  EXPECT_EQ(form->Document().Tiles(), tiles);
+  EXPECT_EQ(form->VariableName(), "Myhero2");
+}
+
 TEST_F(FileCommandsTest, OpenRefusalsLeaveTheDocumentAlone) {
   struct Case {
     const char* name;
@@ -1056,6 +1133,29 @@ TEST_F(FileCommandsTest, OpenRefusalsLeaveTheDocumentAlone) {
       {"pipe",
        [](const QString& p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
        "Could not open \"%1\": Not a regular file.", true},
+      // Pictures, refused as Import Picture refuses them.
+      {"a picture smaller than a tile",
+       [](const QString& p) {
+         ASSERT_TRUE(PictureOf(SampleTiles(1), 1).copy(0, 0, 15, 40).save(p, "png"));
+       },
+       "Could not open \"%1\": The picture is smaller than one tile (16 x 16 pixels).", false},
+      {"a picture cut short",
+       [](const QString& p) {
+         ASSERT_TRUE(PictureOf(SampleTiles(2), 2).save(p, "bmp"));
+         Bytes bytes = ReadBytes(p);
+         bytes.resize(bytes.size() - 100);
+         WriteBytes(p, bytes);
+       },
+       "Could not open \"%1\": The BMP picture is damaged: the file ends before its last row of "
+       "pixels.",
+       false},
+      {"a picture of more tiles than a set holds",
+       [](const QString& p) {
+         QImage picture(16384, 1024, QImage::Format_Mono);
+         picture.fill(0);
+         ASSERT_TRUE(picture.save(p, "png"));
+       },
+       "The picture holds 65536 tiles, but a tile set holds at most 65535 tiles.", false},
   };
   RenameTo("keep");
   form->AddTileClick();

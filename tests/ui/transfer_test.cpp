@@ -141,7 +141,9 @@ TEST_F(TransferTest, OpenReadsCalculatorFilesByContentAndSaveWritesThemBack) {
     EXPECT_EQ(
         dialog->nameFilters(),
         QStringList({"All tile files (*.t16 *.89z *.9xz *.v2y)", "16x16 Tile File (*.t16)",
-                     "Voyage 200 File (*.v2y)", "TI 92+ File (*.9xz)", "TI 89 File (*.89z)"}));
+                     "Voyage 200 File (*.v2y)", "TI 92+ File (*.9xz)", "TI 89 File (*.89z)",
+                     "Pictures (*.png *.bmp *.gif *.jpg *.jpeg *.ppm *.pgm *.pbm *.ico *.xpm)",
+                     "All files (*)"}));
     EXPECT_EQ(dialog->selectedNameFilter(), "All tile files (*.t16 *.89z *.9xz *.v2y)");
     dialog->reject();
   });

@@ -97,6 +97,20 @@ std::string EditorWindows(const QProcess& editor) {
   return names.join('\n').toStdString();
 }
 
+// The tiles of every recovery copy in the folder that reads whole (one being
+// written may not yet).
+std::vector<std::vector<Tile>> RecoveryCopies(const QDir& folder) {
+  std::vector<std::vector<Tile>> copies;
+  for (const QString& name : folder.entryList({"*.recovery"}, QDir::Files)) {
+    try {
+      copies.push_back(
+          ReadRecoveryFile(QFile::encodeName(folder.filePath(name)).toStdString()).tiles);
+    } catch (const std::exception&) {
+    }
+  }
+  return copies;
+}
+
 // `kestrova FILE` opens FILE, and the caption names it as the desktop shows
 // it; a file it cannot read gives Open's message over the start-up document.
 // Qt's own options are Qt's, never FILE, and after "--" nothing is an option.
@@ -148,6 +162,26 @@ TEST(WindowOnX11, AFileOnTheCommandLineOpensAtStart) {
     editor.kill();
     editor.waitForFinished();
   }
+
+  // A picture opens as a new document of its cells, unsaved work that the
+  // recovery copy holds within two seconds.
+  QImage picture(16, 32, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) picture.setPixel(x, y, qRgb(0, 0, 0));
+  ASSERT_TRUE(picture.save(dir.filePath("start.png")));
+  Tile black;
+  black.fill(0xFF);
+  QProcess editor;
+  editor.setProcessEnvironment(environment);
+  editor.start(QStringLiteral(KESTROVA_APP_BINARY), {dir.filePath("start.png")});
+  ASSERT_TRUE(editor.waitForStarted());
+  const QDir folder(dir.filePath("data/Kestrova/Kestrova/recovery"));
+  const std::vector<std::vector<Tile>> work = {{black, Tile{}}};
+  EXPECT_TRUE(QTest::qWaitFor([&] { return RecoveryCopies(folder) == work; }, 10000))
+      << "no recovery copy of the picture's tiles";
+  editor.kill();
+  editor.waitForFinished();
 }
 
 // Options it does not know and a second FILE are refused before any window.
@@ -186,20 +220,6 @@ QStringList WindowIdsOf(const QProcess& process, const QString& pattern) {
 // Waits until `count` windows match; false when they never do.
 bool WaitForWindows(const QString& pattern, int count, int ms = 10000) {
   return QTest::qWaitFor([&] { return WindowIds(pattern).size() == count; }, ms);
-}
-
-// The tiles of every recovery copy in the folder that reads whole (one being
-// written may not yet).
-std::vector<std::vector<Tile>> RecoveryCopies(const QDir& folder) {
-  std::vector<std::vector<Tile>> copies;
-  for (const QString& name : folder.entryList({"*.recovery"}, QDir::Files)) {
-    try {
-      copies.push_back(
-          ReadRecoveryFile(QFile::encodeName(folder.filePath(name)).toStdString()).tiles);
-    } catch (const std::exception&) {
-    }
-  }
-  return copies;
 }
 
 // Killed at any moment, the editor loses at most the last two seconds of

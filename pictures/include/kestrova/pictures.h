@@ -1,5 +1,5 @@
-// Tiles in and out of ordinary pictures: any picture Qt reads becomes tiles,
-// 16 x 16 pixels each; a set of tiles becomes a picture sheet (PNG) or a
+// Tiles in and out of ordinary pictures: a picture becomes tiles, 16 x 16
+// pixels each; a set of tiles becomes a picture sheet (PNG) or a
 // tileset for the Tiled map editor (a .tsx beside its PNG sheet).
 //
 // Nothing here needs a display or a QGuiApplication: Qt decodes and encodes
@@ -33,13 +33,14 @@ inline constexpr std::size_t kMaxPictureTiles = 65535;
 // A picture file larger than this is refused before it is read.
 inline constexpr std::uint64_t kMaxPictureFileBytes = 256u << 20;
 // A sheet records its tile count and scale in two text entries of the PNG,
-// so that importing it gives back exactly its tiles.
+// so that importing it gives back exactly its tiles (while it is still that
+// sheet: see TilesFromImage).
 inline constexpr char kSheetTilesKey[] = "Kestrova Tiles";
 inline constexpr char kSheetScaleKey[] = "Kestrova Scale";
 // A sheet shows each tile pixel as a square of 1..8 pixels.
 inline constexpr int kMaxSheetScale = 8;
 
-// A file that is no picture Kestrova can import: not one Qt can decode (by its
+// A file that is no picture Kestrova can import: not one it reads (by its
 // content, whatever its name), empty, damaged, too large or smaller than one
 // tile. what() is the description alone, as for every FileError.
 class BadPicture : public FileError {
@@ -63,18 +64,33 @@ struct ImportResult {
 // cells are taken. Each pixel becomes the gray nearest to its luminance
 // 0.299 R + 0.587 G + 0.114 B (on 0..255) among white 255, silver 192, gray
 // 128 and black 0; a luminance halfway between two grays takes the lighter
-// one. A pixel with alpha below 128 is white. A blank cell (all white) counts
-// as blank, not as a duplicate, when both are skipped; skipDuplicates leaves
-// out a cell equal to a tile of `existing` or to a cell kept earlier in the
-// picture. Any size is accepted here; a null picture gives no cells.
+// one. A pixel with alpha below 128 is white. A picture of more than 8 bits a
+// channel (Grayscale16, RGBA64...) is judged on its 16-bit values by the same
+// rule scaled exactly to 0..65535, never rounded to 8 bits first. A blank cell
+// (all white) counts as blank, not as a duplicate, when both are skipped;
+// skipDuplicates leaves out a cell equal to a tile of `existing` or to a cell
+// kept earlier in the picture. Any size is accepted here; a null picture gives
+// no cells.
+//
+// A sheet SheetImage made, with its record of tile count and scale, gives
+// back its tiles at their scale, without the white cells after the last, as
+// long as it is still that sheet: as many rows of cells as the count needs in
+// the columns its width holds, the cells after the last tile white, every
+// square of scale x scale pixels one gray. Image editors keep the record
+// whatever they do to the picture; one that no longer matches it is cut as
+// any other picture.
 ImportResult TilesFromImage(const QImage& image, const ImportOptions& options,
                             std::span<const Tile> existing);
 
-// Reads any picture Qt reads, deciding the format by the content, not the
-// name, and cuts it up as TilesFromImage does. Refuses with BadPicture an
-// empty file, one larger than kMaxPictureFileBytes, content no picture format
-// recognises or that fails to decode, a picture larger than the limits above
-// (checked on its header, before it is decoded) and one smaller than a tile;
+// Reads a PNG, BMP, GIF, JPEG, PBM, PGM, PPM, ICO, CUR or XPM picture,
+// deciding the format by the content, not the name, and cuts it up as
+// TilesFromImage does. Refuses with BadPicture an empty file, one larger than
+// kMaxPictureFileBytes, content no picture format recognises, a format other
+// than those (one whose damage cannot be told), a picture larger than the
+// limits above (checked on its header, before it is decoded), a damaged one
+// (any part of it missing, checked before it is decoded where Qt would decode
+// it onto filler or memory it never wrote, so that the same bytes always give
+// the same tiles) or one that fails to decode, and one smaller than a tile;
 // what InputFile refuses (a folder, a FIFO, a device), it refuses the same
 // way, without waiting on it. Vector pictures (SVG) are not read. The result
 // may hold more than kMaxPictureTiles tiles (up to 1023 more, the last row
@@ -83,11 +99,12 @@ ImportResult ImportPicture(const std::string& path, const ImportOptions& options
                            std::span<const Tile> existing);
 
 // Decodes a picture held in memory as ImportPicture decodes a file's content:
-// any picture Qt reads, the format decided by the content. Refuses with
-// BadPicture, whose Path() is `path` (a name for the picture, which may be
-// empty), no bytes, more than kMaxPictureFileBytes, content no picture format
-// recognises (or a vector picture), a picture larger than the limits above
-// (checked on its header, before it is decoded) and one that fails to decode.
+// the formats it reads, decided by the content. Refuses with BadPicture, whose
+// Path() is `path` (a name for the picture, which may be empty), no bytes,
+// more than kMaxPictureFileBytes, content no picture format recognises (or a
+// vector picture, or another format ImportPicture does not read), a picture
+// larger than the limits above (checked on its header, before it is decoded),
+// a damaged one and one that fails to decode.
 // A picture smaller than a tile is returned as it is.
 QImage DecodePictureBytes(const QByteArray& bytes, const std::string& path = {});
 

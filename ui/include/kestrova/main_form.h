@@ -31,6 +31,7 @@ namespace kestrova {
 class ExportDialog;
 class RecoveryController;
 class ImportPictureDialog;
+struct ImportResult;
 class PreviewWindow;
 }  // namespace kestrova
 
@@ -202,8 +203,9 @@ class TMainForm : public QMainWindow {
   void IconTimerTimer();
   void SaveDialogTypeChange(const QString& filter);
 
-  // Reads a tile file or a calculator file and installs it; reports whether
-  // it was installed. Says why when it cannot be read.
+  // Reads a tile file or a calculator file and installs it, or a picture and
+  // makes its tiles a new document without a file; reports whether it was
+  // installed. Says why when it cannot be read.
   bool OpenFile(const QString& path);
   // Offers, one after the other, the recovery copies of editors that ended
   // without closing, until one is restored.
@@ -228,6 +230,9 @@ class TMainForm : public QMainWindow {
   void createMenus();
   QFileDialog* OpenFileDialog();
   QFileDialog* SaveFileDialog();
+  // Makes a picture's tiles a new, unsaved document without a file, named
+  // after the picture's file where its name allows.
+  bool OpenPicture(const QString& path, ImportResult&& picture);
   void FillRecentMenu();
   // The caption names the document and shows whether it has unsaved work.
   void UpdateTitle();

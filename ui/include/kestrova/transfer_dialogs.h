@@ -16,11 +16,15 @@ class QSpinBox;
 
 namespace kestrova {
 
+// The file dialogs' type for the pictures Import Picture and Open read.
+inline constexpr char kPicturesFilter[] =
+    "Pictures (*.png *.bmp *.gif *.jpg *.jpeg *.ppm *.pgm *.pbm *.ico *.xpm)";
+
 // When the type changes in a save dialog: the type's extension (without a
 // dot) becomes the default, and the name typed so far takes it.
 void SwitchExtension(QFileDialog* dialog, const QString& extension);
 
-// File > Import Picture...: any picture Qt reads, and whether to leave out
+// File > Import Picture...: any picture Kestrova reads, and whether to leave out
 // blank tiles and tiles the set (or the picture) already holds.
 class ImportPictureDialog : public QFileDialog {
   Q_OBJECT
