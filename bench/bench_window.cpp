@@ -109,7 +109,7 @@ void BM_RemoveFirstOfLargeSet(benchmark::State& state) {
     QApplication::processEvents();
     state.ResumeTiming();
   }
-  state.counters["tiles"] = static_cast<double>(form.Document().Count());
+  state.counters["tiles"] = static_cast<double>(form.Tiles().Count());
   form.hide();
   // Leave without the unsaved-work question.
   form.OpenFile(LargeTileFile(dir));
@@ -182,7 +182,7 @@ void RemoveFirst(benchmark::State& state, bool undoRedo) {
       state.ResumeTiming();
     }
   }
-  state.counters["tiles"] = static_cast<double>(form.Document().Count());
+  state.counters["tiles"] = static_cast<double>(form.Tiles().Count());
   form.hide();
   form.OpenFile(path);  // leave without the unsaved-work question
 }

@@ -34,15 +34,16 @@ void RenderTile(const Tile& tile, QPainter& painter, const QRect& rect) {
   painter.restore();
 }
 
-QImage DrawBoxPicture(const Tile& tile, bool showGrid) {
-  QImage picture(kGridSize, kGridSize, QImage::Format_RGB32);
+QImage DrawBoxPicture(const Tile& tile, bool showGrid, int cellSize) {
+  const int side = GridSide(cellSize);
+  QImage picture(side, side, QImage::Format_RGB32);
   picture.fill(Qt::white);
   QPainter painter(&picture);
-  RenderTile(tile, painter, QRect(0, 0, kTileSide * kGridCell, kTileSide * kGridCell));
+  RenderTile(tile, painter, QRect(0, 0, kTileSide * cellSize, kTileSide * cellSize));
   if (showGrid) {
     for (int k = 0; k <= kTileSide; ++k) {
-      painter.fillRect(0, k * kGridCell, kGridSize, 1, kGridLineColor);
-      painter.fillRect(k * kGridCell, 0, 1, kGridSize, kGridLineColor);
+      painter.fillRect(0, k * cellSize, side, 1, kGridLineColor);
+      painter.fillRect(k * cellSize, 0, 1, side, kGridLineColor);
     }
   }
   return picture;

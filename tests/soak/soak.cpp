@@ -667,7 +667,7 @@ class Soak {
     Settle();
     // Listening changes nothing in the document: New and Open are seen by the
     // whole list being replaced, so that the saved state can follow them.
-    resetListener_ = std::make_unique<ChangeListener>(const_cast<TileSet&>(form_->Document()),
+    resetListener_ = std::make_unique<ChangeListener>(const_cast<TileSet&>(form_->Tiles()),
                                                       [this](const Change& change) {
                                                         if (change.rows == Change::Rows::Reset)
                                                           resetSeen_ = true;
@@ -683,7 +683,7 @@ class Soak {
     form_.reset();
   }
 
-  Snapshot Now() const { return {form_->Document().Tiles(), form_->VariableName()}; }
+  Snapshot Now() const { return {form_->Tiles().Tiles(), form_->VariableName()}; }
 
   void Note(const std::string& text) {
     if (!done_.empty()) done_.back().notes.push_back(text);
@@ -1179,7 +1179,7 @@ class Soak {
   // 1. The list shows exactly the document's tiles, the selected one
   // highlighted.
   void CheckList() {
-    const TileSet& doc = form_->Document();
+    const TileSet& doc = form_->Tiles();
     const int count = static_cast<int>(doc.Count());
     if (form_->TileListItems->rowCount() != count) {
       Break("1: the list shows the document's tiles",
@@ -1227,7 +1227,7 @@ class Soak {
       const QPoint at = widget->mapTo(form_.get(), QPoint(0, 0));
       return window.copy(QRect(at, widget->size()));
     };
-    const TileSet& doc = form_->Document();
+    const TileSet& doc = form_->Tiles();
     // What the window showed, for a look when a rule breaks.
     const QString shot = QDir::temp().filePath(QStringLiteral("kestrova-soak-window.png"));
     const auto keep = [&] {

@@ -72,7 +72,7 @@ QByteArray Run(TMainForm& form, const QByteArray& line) {
   if (command == "open") {
     const QString path = QString::fromLocal8Bit(line.mid(5));
     if (!kestrova::test::OpenThroughDialog(form, path)) return "error the dialog did not open it";
-    return "opened " + QByteArray::number(qulonglong{form.Document().Count()});
+    return "opened " + QByteArray::number(qulonglong{form.Tiles().Count()});
   }
   if (command == "select") {
     form.TileListClick(words.value(1).toInt());
@@ -84,7 +84,7 @@ QByteArray Run(TMainForm& form, const QByteArray& line) {
     if (command == names[i]) return "done " + QByteArray::number(Choose(form, items[i]));
   }
   if (command == "state") {
-    const kestrova::TileSet& tiles = form.Document();
+    const kestrova::TileSet& tiles = form.Tiles();
     return "state " + QByteArray::number(qulonglong{tiles.Count()}) + ' ' +
            QByteArray::number(qulonglong{tiles.Current()}) + ' ' +
            QByteArray::number(tiles.Saved()) + ' ' +

@@ -116,7 +116,7 @@ class ClipboardTest : public testing::Test {
   }
   void Stop() {
     // Let the window go without the unsaved-work question.
-    if (form && !form->Document().Saved()) {
+    if (form && !form->Tiles().Saved()) {
       test::ModalAnswers answers;
       answers.AnswerBox(QMessageBox::No);
       form->close();
@@ -130,8 +130,8 @@ class ClipboardTest : public testing::Test {
     const QString path = folder.filePath(QStringLiteral("tiles.t16"));
     WriteTileFile(QFile::encodeName(path).toStdString(), "tiles", tiles);
     ASSERT_TRUE(test::OpenThroughDialog(*form, path));
-    ASSERT_EQ(form->Document().Count(), tiles.size());
-    ASSERT_TRUE(form->Document().Saved());
+    ASSERT_EQ(form->Tiles().Count(), tiles.size());
+    ASSERT_TRUE(form->Tiles().Saved());
   }
 
   // Puts a block under the tile format (when there is one) and, if asked, a
@@ -167,7 +167,7 @@ class ClipboardTest : public testing::Test {
   }
   // Waits until the grid and the list entry of the selected tile show it.
   void ExpectViewsShow(const Tile& tile) {
-    const auto row = static_cast<int>(form->Document().Current());
+    const auto row = static_cast<int>(form->Tiles().Current());
     const QImage grid = DrawBoxPicture(tile, true);
     const QImage entry = TileImage(tile);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(form->DrawBox) == grid; }, kWaitMs))
@@ -211,10 +211,10 @@ TEST_F(ClipboardTest, CopyPutsTheBytesAndThePictureOnTheClipboardInOneChange) {
   EXPECT_EQ(colours.size(), 4u) << "the tile has pixels of every colour";
 
   // Copying changes nothing in the document.
-  EXPECT_TRUE(form->Document().Saved());
-  EXPECT_EQ(form->Document().Count(), 2u);
-  EXPECT_EQ(form->Document().Current(), 1u);
-  EXPECT_EQ(form->Document().TileAt(1), second);
+  EXPECT_TRUE(form->Tiles().Saved());
+  EXPECT_EQ(form->Tiles().Count(), 2u);
+  EXPECT_EQ(form->Tiles().Current(), 1u);
+  EXPECT_EQ(form->Tiles().TileAt(1), second);
 }
 
 TEST_F(ClipboardTest, CopyThenPasteAsNewAppendsTheSameTileAndSelectsIt) {
@@ -223,20 +223,20 @@ TEST_F(ClipboardTest, CopyThenPasteAsNewAppendsTheSameTileAndSelectsIt) {
   form->TileListClick(0);
   Key(Qt::Key_C);
   Key(Qt::Key_B);
-  EXPECT_EQ(form->Document().Count(), 3u);
+  EXPECT_EQ(form->Tiles().Count(), 3u);
   EXPECT_EQ(form->TileListItems->rowCount(), 3);
-  EXPECT_EQ(form->Document().Current(), 2u);
-  EXPECT_EQ(form->Document().TileAt(2), first);
-  EXPECT_EQ(form->Document().TileAt(0), first);
-  EXPECT_EQ(form->Document().TileAt(1), second);
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().Current(), 2u);
+  EXPECT_EQ(form->Tiles().TileAt(2), first);
+  EXPECT_EQ(form->Tiles().TileAt(0), first);
+  EXPECT_EQ(form->Tiles().TileAt(1), second);
+  EXPECT_FALSE(form->Tiles().Saved());
   EXPECT_EQ(form->TileListItems->index(2).data(Qt::AccessibleTextRole).toString(), "Tile 3");
   ExpectViewsShow(first);
 
   // The tile stays on the clipboard: a second paste adds another copy.
   Key(Qt::Key_B);
-  EXPECT_EQ(form->Document().Count(), 4u);
-  EXPECT_EQ(form->Document().TileAt(3), first);
+  EXPECT_EQ(form->Tiles().Count(), 4u);
+  EXPECT_EQ(form->Tiles().TileAt(3), first);
   ExpectViewsShow(first);
 }
 
@@ -249,15 +249,15 @@ TEST_F(ClipboardTest, PasteIntoSelectedTileOverwritesOnlyIt) {
   // repaints itself half a second after one.)
   form->TileList->setFocus();
   QTest::keyClick(form->TileList, Qt::Key_End);
-  ASSERT_EQ(form->Document().Current(), 2u);
+  ASSERT_EQ(form->Tiles().Current(), 2u);
   ExpectViewsShow(third);
   Key(Qt::Key_V);
-  EXPECT_EQ(form->Document().TileAt(2), first);
-  EXPECT_EQ(form->Document().TileAt(0), first);
-  EXPECT_EQ(form->Document().TileAt(1), second);
-  EXPECT_EQ(form->Document().Count(), 3u);
-  EXPECT_EQ(form->Document().Current(), 2u);
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().TileAt(2), first);
+  EXPECT_EQ(form->Tiles().TileAt(0), first);
+  EXPECT_EQ(form->Tiles().TileAt(1), second);
+  EXPECT_EQ(form->Tiles().Count(), 3u);
+  EXPECT_EQ(form->Tiles().Current(), 2u);
+  EXPECT_FALSE(form->Tiles().Saved());
   ExpectViewsShow(first);
 }
 
@@ -267,7 +267,7 @@ TEST_F(ClipboardTest, PasteIntoSelectedTileOverwritesOnlyIt) {
 TEST_F(ClipboardTest, GesturesThatChangeNoPixelLeaveNothingToSave) {
   const auto expectNothingToSave = [&](const char* after) {
     SCOPED_TRACE(after);
-    EXPECT_EQ(form->Document().TileAt(0), Tile{});
+    EXPECT_EQ(form->Tiles().TileAt(0), Tile{});
     EXPECT_FALSE(form->IsModified());
     EXPECT_FALSE(form->UndoMenu->isEnabled());
     EXPECT_FALSE(form->isWindowModified());
@@ -321,9 +321,9 @@ TEST_F(ClipboardTest, WithoutATileThePasteItemsAreOffAndTheirKeysDoNothing) {
       EXPECT_FALSE(form->PasteMenu->isEnabled());
       EXPECT_FALSE(form->PasteAsNewMenu->isEnabled());
       EXPECT_TRUE(form->CopyMenu->isEnabled());
-      EXPECT_EQ(form->Document().Count(), 1u);
-      EXPECT_EQ(form->Document().TileAt(0), first);
-      EXPECT_TRUE(form->Document().Saved());
+      EXPECT_EQ(form->Tiles().Count(), 1u);
+      EXPECT_EQ(form->Tiles().TileAt(0), first);
+      EXPECT_TRUE(form->Tiles().Saved());
       EXPECT_EQ(form->VarNameEdit->text().toStdString(), "tiles");
     }
 
@@ -368,8 +368,8 @@ TEST_F(ClipboardTest, OpeningTheEditMenuTurnsThePasteItemsOnForATile) {
   }
   ASSERT_FALSE(form->PasteAsNewMenu->isEnabled());
   Key(Qt::Key_B);
-  EXPECT_EQ(form->Document().Count(), 2u);
-  EXPECT_EQ(form->Document().TileAt(1), PatternTile(5));
+  EXPECT_EQ(form->Tiles().Count(), 2u);
+  EXPECT_EQ(form->Tiles().TileAt(1), PatternTile(5));
 }
 
 // Blocks that other programs put under the tile format, and a block that is
@@ -411,8 +411,8 @@ TEST_F(ClipboardTest, BlocksOfOtherSizes) {
       } else {
         form->PasteMenuClick();
       }
-      EXPECT_EQ(form->Document().TileAt(0), c.pasted.value_or(first));
-      EXPECT_EQ(form->Document().Saved(), !c.pasted);
+      EXPECT_EQ(form->Tiles().TileAt(0), c.pasted.value_or(first));
+      EXPECT_EQ(form->Tiles().Saved(), !c.pasted);
 
       form->TileListClick(0);
       if (byKeys) {
@@ -420,14 +420,14 @@ TEST_F(ClipboardTest, BlocksOfOtherSizes) {
       } else {
         form->PasteAsNewMenuClick();
       }
-      ASSERT_EQ(form->Document().Count(), c.pasted ? 2u : 1u);
-      EXPECT_EQ(form->Document().Saved(), !c.pasted);
+      ASSERT_EQ(form->Tiles().Count(), c.pasted ? 2u : 1u);
+      EXPECT_EQ(form->Tiles().Saved(), !c.pasted);
       if (c.pasted) {
-        EXPECT_EQ(form->Document().TileAt(1), *c.pasted);
-        EXPECT_EQ(form->Document().Current(), 1u);
+        EXPECT_EQ(form->Tiles().TileAt(1), *c.pasted);
+        EXPECT_EQ(form->Tiles().Current(), 1u);
         ExpectViewsShow(*c.pasted);
       } else {
-        EXPECT_EQ(form->Document().Current(), 0u);
+        EXPECT_EQ(form->Tiles().Current(), 0u);
       }
     }
   }
@@ -460,10 +460,10 @@ TEST_F(ClipboardTest, PasteAsNewIsRefusedOnAFullSetLikeAdd) {
     EXPECT_EQ(box->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(box->text.toStdString(), refusal.toStdString());
   }
-  EXPECT_EQ(form->Document().Count(), TileSet::kMaxTiles);
+  EXPECT_EQ(form->Tiles().Count(), TileSet::kMaxTiles);
   EXPECT_EQ(form->TileListItems->rowCount(), static_cast<int>(TileSet::kMaxTiles));
-  EXPECT_EQ(form->Document().Current(), 3u);
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().Current(), 3u);
+  EXPECT_TRUE(form->Tiles().Saved());
 
   // A short block on a full set does nothing, without a word.
   Offer(QByteArray(10, '\x01'));
@@ -471,14 +471,14 @@ TEST_F(ClipboardTest, PasteAsNewIsRefusedOnAFullSetLikeAdd) {
     NoModalWindows none;
     Key(Qt::Key_B);
   }
-  EXPECT_EQ(form->Document().Count(), TileSet::kMaxTiles);
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().Count(), TileSet::kMaxTiles);
+  EXPECT_TRUE(form->Tiles().Saved());
 
   // Pasting into a tile of a full set still works.
   Offer(Bytes(last));
   Key(Qt::Key_V);
-  EXPECT_EQ(form->Document().TileAt(3), last);
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().TileAt(3), last);
+  EXPECT_FALSE(form->Tiles().Saved());
 }
 
 // A picture from another program pasted into the selected tile: its top left
@@ -491,18 +491,18 @@ TEST_F(ClipboardTest, PasteIntoSelectedTileTakesThePicturesTopLeftCell) {
   Clipboard()->setImage(TilesPicture(
       {PatternTile(11), PatternTile(12), PatternTile(13), PatternTile(14)}, 2, QSize(40, 40)));
   Key(Qt::Key_V);
-  EXPECT_EQ(form->Document().TileAt(1), PatternTile(11));
-  EXPECT_EQ(form->Document().TileAt(0), first);
-  EXPECT_EQ(form->Document().TileAt(2), third);
-  EXPECT_EQ(form->Document().Count(), 3u);
-  EXPECT_EQ(form->Document().Current(), 1u);
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().TileAt(1), PatternTile(11));
+  EXPECT_EQ(form->Tiles().TileAt(0), first);
+  EXPECT_EQ(form->Tiles().TileAt(2), third);
+  EXPECT_EQ(form->Tiles().Count(), 3u);
+  EXPECT_EQ(form->Tiles().Current(), 1u);
+  EXPECT_FALSE(form->Tiles().Saved());
   EXPECT_EQ(form->UndoMenu->text().toStdString(), "&Undo Paste");
   ExpectViewsShow(PatternTile(11));
 
   form->UndoMenuClick();
-  EXPECT_EQ(form->Document().TileAt(1), second);
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().TileAt(1), second);
+  EXPECT_TRUE(form->Tiles().Saved());
   EXPECT_FALSE(form->UndoMenu->isEnabled());
 
   Tile top = PatternTile(15);
@@ -510,7 +510,7 @@ TEST_F(ClipboardTest, PasteIntoSelectedTileTakesThePicturesTopLeftCell) {
     for (int x = 0; x < kTileSide; ++x) SetPixel(top, x, y, 0);
   Clipboard()->setImage(TileImage(PatternTile(15)).copy(0, 0, 16, 10));
   Key(Qt::Key_V);
-  EXPECT_EQ(form->Document().TileAt(1), top);
+  EXPECT_EQ(form->Tiles().TileAt(1), top);
   ExpectViewsShow(top);
 }
 
@@ -523,24 +523,24 @@ TEST_F(ClipboardTest, PasteAsNewAppendsEveryWholeCellAsOneStep) {
   for (unsigned i = 0; i < 6; ++i) cells.push_back(PatternTile(20 + i));
   Clipboard()->setImage(TilesPicture(cells, 3, QSize(50, 40)));
   Key(Qt::Key_B);
-  ASSERT_EQ(form->Document().Count(), 7u);
+  ASSERT_EQ(form->Tiles().Count(), 7u);
   EXPECT_EQ(form->TileListItems->rowCount(), 7);
-  EXPECT_EQ(form->Document().TileAt(0), first);
+  EXPECT_EQ(form->Tiles().TileAt(0), first);
   for (std::size_t i = 0; i < cells.size(); ++i)
-    EXPECT_EQ(form->Document().TileAt(i + 1), cells[i]) << "tile " << i + 1;
-  EXPECT_EQ(form->Document().Current(), 1u);
-  EXPECT_FALSE(form->Document().Saved());
+    EXPECT_EQ(form->Tiles().TileAt(i + 1), cells[i]) << "tile " << i + 1;
+  EXPECT_EQ(form->Tiles().Current(), 1u);
+  EXPECT_FALSE(form->Tiles().Saved());
   EXPECT_EQ(form->UndoMenu->text().toStdString(), "&Undo Paste as New Tile");
   ExpectViewsShow(cells[0]);
 
   form->UndoMenuClick();
-  EXPECT_EQ(form->Document().Count(), 1u);
+  EXPECT_EQ(form->Tiles().Count(), 1u);
   EXPECT_EQ(form->TileListItems->rowCount(), 1);
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_TRUE(form->Tiles().Saved());
   EXPECT_FALSE(form->UndoMenu->isEnabled());
   form->RedoMenuClick();
-  EXPECT_EQ(form->Document().Count(), 7u);
-  EXPECT_EQ(form->Document().TileAt(6), cells[5]);
+  EXPECT_EQ(form->Tiles().Count(), 7u);
+  EXPECT_EQ(form->Tiles().TileAt(6), cells[5]);
 }
 
 // A picture over the limits, or one that cannot be read, turns the paste
@@ -583,9 +583,9 @@ TEST_F(ClipboardTest, PicturesThatCannotBePastedAreRefusedWithAWarning) {
       EXPECT_EQ(box->icon, QMessageBox::Warning);
       EXPECT_EQ(box->text.toStdString(), c.text);
     }
-    EXPECT_EQ(form->Document().Count(), 1u);
-    EXPECT_EQ(form->Document().TileAt(0), first);
-    EXPECT_TRUE(form->Document().Saved());
+    EXPECT_EQ(form->Tiles().Count(), 1u);
+    EXPECT_EQ(form->Tiles().TileAt(0), first);
+    EXPECT_TRUE(form->Tiles().Saved());
     EXPECT_FALSE(form->UndoMenu->isEnabled());
   }
 }
@@ -604,16 +604,16 @@ TEST_F(ClipboardTest, PasteAsNewIsRefusedWhenThePictureOverfillsTheSet) {
     EXPECT_EQ(box->icon, QMessageBox::Warning);
     EXPECT_EQ(box->text.toStdString(), "A tile set holds at most 65535 tiles.");
   }
-  EXPECT_EQ(form->Document().Count(), TileSet::kMaxTiles - 1);
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().Count(), TileSet::kMaxTiles - 1);
+  EXPECT_TRUE(form->Tiles().Saved());
 
   Clipboard()->setImage(TileImage(b));
   {
     NoModalWindows none;
     Key(Qt::Key_B);
   }
-  EXPECT_EQ(form->Document().Count(), TileSet::kMaxTiles);
-  EXPECT_EQ(form->Document().TileAt(TileSet::kMaxTiles - 1), b);
+  EXPECT_EQ(form->Tiles().Count(), TileSet::kMaxTiles);
+  EXPECT_EQ(form->Tiles().TileAt(TileSet::kMaxTiles - 1), b);
 }
 
 // The Edit menu offers both pastes for a tile and for a picture in any form a
@@ -658,9 +658,9 @@ TEST_F(ClipboardTest, EditMenuOffersPasteForATileOrAPicture) {
     NoModalWindows none;
     Key(Qt::Key_B);
     if (c.pasted) ++count;
-    ASSERT_EQ(form->Document().Count(), count);
+    ASSERT_EQ(form->Tiles().Count(), count);
     if (c.pasted) {
-      EXPECT_EQ(form->Document().TileAt(count - 1), *c.pasted);
+      EXPECT_EQ(form->Tiles().TileAt(count - 1), *c.pasted);
     }
   }
 }

@@ -150,7 +150,7 @@ class ClipboardX11Test : public testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   }
   void TearDown() override {
-    if (form && !form->Document().Saved()) {
+    if (form && !form->Tiles().Saved()) {
       test::ModalAnswers answers;
       answers.AnswerBox(QMessageBox::No);
       form->close();
@@ -232,12 +232,12 @@ TEST_F(ClipboardX11Test, ATileCopiedInTheOtherEditorPastesHere) {
   ExpectPictureOf(Clipboard()->image(), second);
 
   Key(Qt::Key_V);
-  EXPECT_EQ(form->Document().TileAt(0), second);
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().TileAt(0), second);
+  EXPECT_FALSE(form->Tiles().Saved());
   Key(Qt::Key_B);
-  ASSERT_EQ(form->Document().Count(), 2u);
-  EXPECT_EQ(form->Document().Current(), 1u);
-  EXPECT_EQ(form->Document().TileAt(1), second);
+  ASSERT_EQ(form->Tiles().Count(), 2u);
+  EXPECT_EQ(form->Tiles().Current(), 1u);
+  EXPECT_EQ(form->Tiles().TileAt(1), second);
 
   // The other editor is unchanged by all this.
   const Peer::State other = peer->GetState();
@@ -273,8 +273,8 @@ TEST_F(ClipboardX11Test, ATileCopiedHerePastesInTheOtherEditor) {
   EXPECT_EQ(other.tile.toHex().toStdString(), Bytes(second).toHex().toStdString());
 
   // Copying here changed nothing here.
-  EXPECT_TRUE(form->Document().Saved());
-  EXPECT_EQ(form->Document().TileAt(1), second);
+  EXPECT_TRUE(form->Tiles().Saved());
+  EXPECT_EQ(form->Tiles().TileAt(1), second);
 }
 
 // What other programs put on the clipboard: a picture alone is pasted, read
@@ -292,11 +292,11 @@ TEST_F(ClipboardX11Test, ContentFromAnotherProgram) {
   EXPECT_TRUE(form->PasteMenu->isEnabled());
   EXPECT_TRUE(form->PasteAsNewMenu->isEnabled());
   Key(Qt::Key_V);
-  EXPECT_EQ(form->Document().TileAt(0), PatternTile(4));
+  EXPECT_EQ(form->Tiles().TileAt(0), PatternTile(4));
   Key(Qt::Key_B);
-  ASSERT_EQ(form->Document().Count(), 2u);
-  EXPECT_EQ(form->Document().TileAt(1), PatternTile(4));
-  EXPECT_FALSE(form->Document().Saved());
+  ASSERT_EQ(form->Tiles().Count(), 2u);
+  EXPECT_EQ(form->Tiles().TileAt(1), PatternTile(4));
+  EXPECT_FALSE(form->Tiles().Saved());
 
   AfterChangeThere(
       [&] {
@@ -307,15 +307,15 @@ TEST_F(ClipboardX11Test, ContentFromAnotherProgram) {
   form->TileListClick(0);
   Key(Qt::Key_V);
   Key(Qt::Key_B);
-  EXPECT_EQ(form->Document().Count(), 2u);
-  EXPECT_EQ(form->Document().TileAt(0), PatternTile(4));
+  EXPECT_EQ(form->Tiles().Count(), 2u);
+  EXPECT_EQ(form->Tiles().TileAt(0), PatternTile(4));
 
   const QByteArray longer = Bytes(PatternTile(5)) + QByteArray(300, '\x7f');
   AfterChangeThere([&] { peer->Expect("offer " + format64 + ' ' + longer.toBase64(), "offered"); },
                    [&](const QMimeData& data) { return data.data(kTileFormat) == longer; });
   Key(Qt::Key_B);
-  ASSERT_EQ(form->Document().Count(), 3u);
-  EXPECT_EQ(form->Document().TileAt(2), PatternTile(5));
+  ASSERT_EQ(form->Tiles().Count(), 3u);
+  EXPECT_EQ(form->Tiles().TileAt(2), PatternTile(5));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class DesktopTest : public testing::Test {
   }
   // Paints a pixel black, or white again when it is black.
   void Paint() {
-    GetPixel(form->Document().CurrentTileData(), 0, 0) == 3 ? form->Color1PanelClick()
+    GetPixel(form->Tiles().CurrentTileData(), 0, 0) == 3 ? form->Color1PanelClick()
                                                             : form->Color4PanelClick();
     QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(4, 4));
   }
@@ -233,7 +233,7 @@ TEST_F(DesktopTest, APictureOpensFromADropAndFromTheRecentFiles) {
   const std::vector<Tile> cells = {black, Tile{}};
 
   Drop(Path("pic.png"));
-  EXPECT_TRUE(WaitFor([&] { return form->Document().Tiles() == cells; }));
+  EXPECT_TRUE(WaitFor([&] { return form->Tiles().Tiles() == cells; }));
   EXPECT_TRUE(form->DocumentPath().isEmpty());
   EXPECT_TRUE(form->IsModified());
   EXPECT_EQ(Title(), "Kestrova");
@@ -243,14 +243,14 @@ TEST_F(DesktopTest, APictureOpensFromADropAndFromTheRecentFiles) {
   // Its unsaved tiles are asked about before it opens again.
   form->Color1PanelClick();
   QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(4, 4));
-  ASSERT_NE(form->Document().Tiles(), cells);
+  ASSERT_NE(form->Tiles().Tiles(), cells);
   const auto prompt = answers.AnswerBox(QMessageBox::No);
   for (QAction* action : form->RecentMenu->actions()) {
     if (action->text() == entry) action->trigger();
   }
   answers.ExpectAllAnswered();
   EXPECT_TRUE(prompt->shown);
-  EXPECT_EQ(form->Document().Tiles(), cells);
+  EXPECT_EQ(form->Tiles().Tiles(), cells);
   EXPECT_TRUE(form->DocumentPath().isEmpty());
   EXPECT_TRUE(form->IsModified());
 }

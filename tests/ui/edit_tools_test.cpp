@@ -76,7 +76,7 @@ class EditToolsTest : public testing::Test {
     Stroke({{5, 2}});
     form->Color2PanelClick();
     Stroke({{15, 9}});
-    ASSERT_EQ(form->Document().CurrentTileData(), Lopsided());
+    ASSERT_EQ(form->Tiles().CurrentTileData(), Lopsided());
   }
   std::vector<QString> MenuTexts(QMenu* menu) {
     std::vector<QString> texts;
@@ -189,13 +189,13 @@ TEST_F(EditToolsTest, AStrokeIsOneStepAndTheItemsNameIt) {
   EXPECT_FALSE(form->RedoMenu->isEnabled());
   form->Color4PanelClick();
   Stroke({{1, 1}, {2, 1}, {3, 1}, {3, 2}});
-  const Tile painted = form->Document().TileAt(0);
+  const Tile painted = form->Tiles().TileAt(0);
   EXPECT_EQ(form->UndoMenu->text(), "&Undo Paint");
   EXPECT_TRUE(form->UndoMenu->isEnabled());
 
   Key(QKeySequence("Ctrl+Z"));
-  EXPECT_EQ(form->Document().TileAt(0), Tile{});
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().TileAt(0), Tile{});
+  EXPECT_TRUE(form->Tiles().Saved());
   EXPECT_FALSE(form->UndoMenu->isEnabled());
   EXPECT_EQ(form->RedoMenu->text(), "&Redo Paint");
   EXPECT_EQ(form->DrawBox->grab().toImage().convertToFormat(QImage::Format_RGB32),
@@ -204,8 +204,8 @@ TEST_F(EditToolsTest, AStrokeIsOneStepAndTheItemsNameIt) {
   for (const char* redo : {"Ctrl+Y", "Ctrl+Shift+Z"}) {
     SCOPED_TRACE(redo);
     Key(QKeySequence(redo));
-    EXPECT_EQ(form->Document().TileAt(0), painted);
-    EXPECT_FALSE(form->Document().Saved());
+    EXPECT_EQ(form->Tiles().TileAt(0), painted);
+    EXPECT_FALSE(form->Tiles().Saved());
     Key(QKeySequence("Ctrl+Z"));
   }
 
@@ -214,7 +214,7 @@ TEST_F(EditToolsTest, AStrokeIsOneStepAndTheItemsNameIt) {
   Stroke({{9, 9}, {9, 10}});
   EXPECT_FALSE(form->UndoMenu->isEnabled());
   EXPECT_EQ(form->RedoMenu->text(), "&Redo Paint");
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_TRUE(form->Tiles().Saved());
 }
 
 TEST_F(EditToolsTest, UndoingBackToTheSavedStepMeansNothingToSave) {
@@ -225,17 +225,17 @@ TEST_F(EditToolsTest, UndoingBackToTheSavedStepMeansNothingToSave) {
   form->RemoveTileButtonClick();
   EXPECT_EQ(form->UndoMenu->text(), "&Undo Remove Tile");
   for (int i = 0; i < 4; ++i) form->UndoMenu->trigger();
-  EXPECT_TRUE(form->Document().Saved());
-  EXPECT_EQ(form->Document().Count(), 1u);
-  EXPECT_EQ(form->Document().TileAt(0), Tile{});
+  EXPECT_TRUE(form->Tiles().Saved());
+  EXPECT_EQ(form->Tiles().Count(), 1u);
+  EXPECT_EQ(form->Tiles().TileAt(0), Tile{});
   // Closing asks nothing.
   EXPECT_TRUE(form->close());
   form->show();
   // Redoing everything comes back to the same tiles, unsaved.
   for (int i = 0; i < 4; ++i) form->RedoMenu->trigger();
-  EXPECT_EQ(form->Document().Count(), 1u);
-  EXPECT_FALSE(form->Document().Saved());
-  EXPECT_EQ(GetPixel(form->Document().TileAt(0), 0, 0), 3);
+  EXPECT_EQ(form->Tiles().Count(), 1u);
+  EXPECT_FALSE(form->Tiles().Saved());
+  EXPECT_EQ(GetPixel(form->Tiles().TileAt(0), 0, 0), 3);
 }
 
 TEST_F(EditToolsTest, UndoSelectsTheTileTheStepChanged) {
@@ -244,18 +244,18 @@ TEST_F(EditToolsTest, UndoSelectsTheTileTheStepChanged) {
   form->TileListClick(1);
   form->Color4PanelClick();
   Stroke({{2, 2}});
-  const Tile painted = form->Document().TileAt(1);
+  const Tile painted = form->Tiles().TileAt(1);
   form->RemoveTileButtonClick();
   form->TileListClick(0);
   form->UndoMenu->trigger();  // the remove: the tile is back and selected
-  EXPECT_EQ(form->Document().Count(), 3u);
-  EXPECT_EQ(form->Document().Current(), 1u);
+  EXPECT_EQ(form->Tiles().Count(), 3u);
+  EXPECT_EQ(form->Tiles().Current(), 1u);
   EXPECT_EQ(form->TileList->currentIndex().row(), 1);
-  EXPECT_EQ(form->Document().TileAt(1), painted);
+  EXPECT_EQ(form->Tiles().TileAt(1), painted);
   form->TileListClick(2);
   form->UndoMenu->trigger();  // the stroke
-  EXPECT_EQ(form->Document().Current(), 1u);
-  EXPECT_EQ(form->Document().TileAt(1), Tile{});
+  EXPECT_EQ(form->Tiles().Current(), 1u);
+  EXPECT_EQ(form->Tiles().TileAt(1), Tile{});
 }
 
 TEST_F(EditToolsTest, EveryTileToolActsOnTheSelectedTileAsOneStep) {
@@ -284,7 +284,7 @@ TEST_F(EditToolsTest, EveryTileToolActsOnTheSelectedTileAsOneStep) {
   form->TileListClick(1);
   PutLopsided();
   form->Color3PanelClick();
-  const std::vector<Tile> before = form->Document().Tiles();
+  const std::vector<Tile> before = form->Tiles().Tiles();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     QAction* action = form.get()->*c.action;
@@ -297,11 +297,11 @@ TEST_F(EditToolsTest, EveryTileToolActsOnTheSelectedTileAsOneStep) {
       }
       std::vector<Tile> expected = before;
       expected[1] = c.expected(before[1]);
-      EXPECT_EQ(form->Document().Tiles(), expected);
-      EXPECT_EQ(form->Document().Current(), 1u);
+      EXPECT_EQ(form->Tiles().Tiles(), expected);
+      EXPECT_EQ(form->Tiles().Current(), 1u);
       EXPECT_EQ(form->UndoMenu->text(), QString("&Undo ") + c.label);
       form->UndoMenu->trigger();
-      EXPECT_EQ(form->Document().Tiles(), before);
+      EXPECT_EQ(form->Tiles().Tiles(), before);
     }
   }
   // A tool that changes nothing records nothing.
@@ -318,25 +318,25 @@ TEST_F(EditToolsTest, InsertAndDuplicatePlaceTheTileAfterTheSelectedOne) {
   PutLopsided();
   form->TileListClick(0);
   Key(QKeySequence("Ctrl+D"));
-  ASSERT_EQ(form->Document().Count(), 3u);
-  EXPECT_EQ(form->Document().TileAt(1), Lopsided());
-  EXPECT_EQ(form->Document().Current(), 1u);
+  ASSERT_EQ(form->Tiles().Count(), 3u);
+  EXPECT_EQ(form->Tiles().TileAt(1), Lopsided());
+  EXPECT_EQ(form->Tiles().Current(), 1u);
   EXPECT_EQ(form->TileList->currentIndex().row(), 1);
   EXPECT_EQ(form->UndoMenu->text(), "&Undo Duplicate Tile");
   form->InsertBlankMenu->trigger();
-  ASSERT_EQ(form->Document().Count(), 4u);
-  EXPECT_EQ(form->Document().TileAt(1), Lopsided());
-  EXPECT_EQ(form->Document().TileAt(2), Tile{});
-  EXPECT_EQ(form->Document().TileAt(3), Tile{});
-  EXPECT_EQ(form->Document().Current(), 2u);
+  ASSERT_EQ(form->Tiles().Count(), 4u);
+  EXPECT_EQ(form->Tiles().TileAt(1), Lopsided());
+  EXPECT_EQ(form->Tiles().TileAt(2), Tile{});
+  EXPECT_EQ(form->Tiles().TileAt(3), Tile{});
+  EXPECT_EQ(form->Tiles().Current(), 2u);
   form->UndoMenu->trigger();
   form->UndoMenu->trigger();
-  EXPECT_EQ(form->Document().Count(), 2u);
-  EXPECT_EQ(form->Document().Current(), 0u);
+  EXPECT_EQ(form->Tiles().Count(), 2u);
+  EXPECT_EQ(form->Tiles().Current(), 0u);
 }
 
 TEST_F(EditToolsTest, InsertAndDuplicateAreRefusedOnAFullSet) {
-  TileSet& document = const_cast<TileSet&>(form->Document());
+  TileSet& document = const_cast<TileSet&>(form->Tiles());
   document.Load(std::vector<Tile>(TileSet::kMaxTiles, Lopsided()));
   for (QAction* action : {form->InsertBlankMenu, form->DuplicateMenu}) {
     const auto box = answers.AnswerBox(QMessageBox::Ok);
@@ -344,8 +344,8 @@ TEST_F(EditToolsTest, InsertAndDuplicateAreRefusedOnAFullSet) {
     answers.ExpectAllAnswered();
     EXPECT_EQ(box->text, "A tile set holds at most 65535 tiles.");
     EXPECT_EQ(box->title, "Error");
-    EXPECT_EQ(form->Document().Count(), TileSet::kMaxTiles);
-    EXPECT_TRUE(form->Document().Saved());
+    EXPECT_EQ(form->Tiles().Count(), TileSet::kMaxTiles);
+    EXPECT_TRUE(form->Tiles().Saved());
     EXPECT_FALSE(form->UndoMenu->isEnabled());
   }
 }
@@ -354,7 +354,7 @@ TEST_F(EditToolsTest, InsertAndDuplicateAreRefusedOnAFullSet) {
 TEST_F(EditToolsTest, TheNameBoxKeepsItsKeys) {
   form->Color4PanelClick();
   Stroke({{3, 3}});
-  const Tile painted = form->Document().TileAt(0);
+  const Tile painted = form->Tiles().TileAt(0);
   VarNameEditBox* box = form->VarNameEdit;
   box->setFocus(Qt::OtherFocusReason);
   box->selectAll();
@@ -366,17 +366,17 @@ TEST_F(EditToolsTest, TheNameBoxKeepsItsKeys) {
   EXPECT_EQ(form->VariableName(), "H2V");
   Key(QKeySequence("Ctrl+Z"), box);  // undoes typing, not the stroke
   EXPECT_NE(form->VariableName(), "H2V");
-  EXPECT_EQ(form->Document().TileAt(0), painted);
-  EXPECT_EQ(form->Document().CurrentColor(), 3);
+  EXPECT_EQ(form->Tiles().TileAt(0), painted);
+  EXPECT_EQ(form->Tiles().CurrentColor(), 3);
   Key(QKeySequence("Ctrl+Y"), box);
   EXPECT_EQ(form->VariableName(), "H2V");
   Key(QKeySequence("Home"), box);
   Key(QKeySequence("Del"), box);
   EXPECT_EQ(form->VariableName(), "2V");
-  EXPECT_EQ(form->Document().TileAt(0), painted);
+  EXPECT_EQ(form->Tiles().TileAt(0), painted);
   // The Edit menu's item still undoes tiles.
   form->UndoMenu->trigger();
-  EXPECT_EQ(form->Document().TileAt(0), Tile{});
+  EXPECT_EQ(form->Tiles().TileAt(0), Tile{});
 }
 
 TEST_F(EditToolsTest, ColourKeysPickingAndFilling) {
@@ -384,22 +384,22 @@ TEST_F(EditToolsTest, ColourKeysPickingAndFilling) {
                              form->Color3Panel->pos(), form->Color4Panel->pos()};
   for (int k : {3, 1, 0, 2}) {
     Key(QKeySequence(QString::number(k + 1)));
-    EXPECT_EQ(form->Document().CurrentColor(), k);
+    EXPECT_EQ(form->Tiles().CurrentColor(), k);
     EXPECT_EQ(form->Selection->pos(), swatches[k] - QPoint(1, 1));
   }
   // A closed box of black in a white tile.
   form->Color4PanelClick();
   Stroke({{2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}});
-  const Tile box = form->Document().TileAt(0);
+  const Tile box = form->Tiles().TileAt(0);
 
   // The right button picks the colour under it and paints nothing.
   form->Color2PanelClick();
   QTest::mouseClick(form->DrawBox, Qt::RightButton, {}, CellCenter(6, 4));
-  EXPECT_EQ(form->Document().CurrentColor(), 3);
+  EXPECT_EQ(form->Tiles().CurrentColor(), 3);
   EXPECT_EQ(form->Selection->pos(), swatches[3] - QPoint(1, 1));
   QTest::mouseClick(form->DrawBox, Qt::RightButton, {}, CellCenter(4, 4));
-  EXPECT_EQ(form->Document().CurrentColor(), 0);
-  EXPECT_EQ(form->Document().TileAt(0), box);
+  EXPECT_EQ(form->Tiles().CurrentColor(), 0);
+  EXPECT_EQ(form->Tiles().TileAt(0), box);
   EXPECT_EQ(form->UndoMenu->text(), "&Undo Paint");
 
   // Shift + click fills the inside in one step; no stroke follows the mouse.
@@ -408,11 +408,11 @@ TEST_F(EditToolsTest, ColourKeysPickingAndFilling) {
   EXPECT_FALSE(form->Drawing());
   QTest::mouseMove(form->DrawBox, CellCenter(10, 10));
   QTest::mouseRelease(form->DrawBox, Qt::LeftButton, Qt::ShiftModifier, CellCenter(10, 10));
-  EXPECT_EQ(form->Document().TileAt(0), FloodFill(box, 4, 4, 2));
-  EXPECT_EQ(GetPixel(form->Document().TileAt(0), 10, 10), 0);
+  EXPECT_EQ(form->Tiles().TileAt(0), FloodFill(box, 4, 4, 2));
+  EXPECT_EQ(GetPixel(form->Tiles().TileAt(0), 10, 10), 0);
   EXPECT_EQ(form->UndoMenu->text(), "&Undo Fill");
   form->UndoMenu->trigger();
-  EXPECT_EQ(form->Document().TileAt(0), box);
+  EXPECT_EQ(form->Tiles().TileAt(0), box);
 }
 
 // A tile dragged in the list with the mouse lands where it is dropped, as
@@ -426,7 +426,7 @@ TEST_F(EditToolsTest, DraggingAnEntryMovesTheTile) {
     form->Color4PanelClick();
     Stroke({{static_cast<int>(i), 0}});
   }
-  const std::vector<Tile> before = form->Document().Tiles();
+  const std::vector<Tile> before = form->Tiles().Tiles();
   QWidget* viewport = form->TileList->viewport();
   const auto centre = [&](int row) {
     return form->TileList->visualRect(form->TileList->model()->index(row, 0)).center();
@@ -437,16 +437,16 @@ TEST_F(EditToolsTest, DraggingAnEntryMovesTheTile) {
   }
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(2));
   const std::vector<Tile> moved = {before[1], before[2], before[0], before[3]};
-  EXPECT_EQ(form->Document().Tiles(), moved);
-  EXPECT_EQ(form->Document().Current(), 2u);
+  EXPECT_EQ(form->Tiles().Tiles(), moved);
+  EXPECT_EQ(form->Tiles().Current(), 2u);
   EXPECT_EQ(form->TileList->currentIndex().row(), 2);
   EXPECT_EQ(form->UndoMenu->text(), "&Undo Move Tile");
   form->UndoMenu->trigger();
-  EXPECT_EQ(form->Document().Tiles(), before);
-  EXPECT_EQ(form->Document().Current(), 0u);
+  EXPECT_EQ(form->Tiles().Tiles(), before);
+  EXPECT_EQ(form->Tiles().Current(), 0u);
   // The buttons still move the selected tile one place.
   form->MoveTileDownButton->click();
-  EXPECT_EQ(form->Document().Tiles(),
+  EXPECT_EQ(form->Tiles().Tiles(),
             (std::vector<Tile>{before[1], before[0], before[2], before[3]}));
   EXPECT_EQ(form->UndoMenu->text(), "&Undo Move Down");
 }

@@ -208,8 +208,8 @@ class FileCommandsTest : public testing::Test {
   // Paints a pixel of the selected tile in the drawing colour, or, when it
   // has that colour, black (white when it is black): a change either way.
   void Paint(int x, int y) {
-    const ColorIndex pixel = GetPixel(form->Document().CurrentTileData(), x, y);
-    if (pixel == form->Document().CurrentColor()) {
+    const ColorIndex pixel = GetPixel(form->Tiles().CurrentTileData(), x, y);
+    if (pixel == form->Tiles().CurrentColor()) {
       pixel == 3 ? form->Color1PanelClick() : form->Color4PanelClick();
     }
     QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(8 * x + 4, 8 * y + 4));
@@ -283,8 +283,8 @@ struct DocumentState {
   bool saved;
 
   static DocumentState Of(const TMainForm& form) {
-    return {form.Document().Tiles(), form.Document().Current(), form.VariableName(),
-            form.DocumentPath(),     form.DocumentFormat(),     form.Document().Saved()};
+    return {form.Tiles().Tiles(), form.Tiles().Current(), form.VariableName(),
+            form.DocumentPath(),     form.DocumentFormat(),     form.Tiles().Saved()};
   }
   friend bool operator==(const DocumentState&, const DocumentState&) = default;
 };
@@ -381,15 +381,15 @@ TEST_F(FileCommandsTest, NoGoesOnWithoutSaving) {
   PressCtrl(Qt::Key_N);
   answers.ExpectAllAnswered();
   ExpectPrompt(*prompt);
-  EXPECT_EQ(form->Document().Tiles(), std::vector<Tile>{Tile{}});
-  EXPECT_EQ(form->Document().Current(), 0u);
+  EXPECT_EQ(form->Tiles().Tiles(), std::vector<Tile>{Tile{}});
+  EXPECT_EQ(form->Tiles().Current(), 0u);
   EXPECT_EQ(form->TileList->model()->rowCount(), 1);
   EXPECT_TRUE(form->TileList->selectionModel()->isRowSelected(0, {}));
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_TRUE(form->Tiles().Saved());
   EXPECT_TRUE(form->DocumentPath().isEmpty());
   EXPECT_EQ(form->DocumentFormat(), FileFormat::TI89);
   EXPECT_EQ(form->VariableName(), "keepme");
-  EXPECT_EQ(form->Document().CurrentColor(), 2);
+  EXPECT_EQ(form->Tiles().CurrentColor(), 2);
   EXPECT_EQ(ReadBytes(Path("doc.89z")), onDisk);
 
   // Open: the chosen file replaces the unsaved work.
@@ -401,8 +401,8 @@ TEST_F(FileCommandsTest, NoGoesOnWithoutSaving) {
   form->OpenMenu->trigger();
   answers.ExpectAllAnswered();
   ExpectPrompt(*prompt);
-  EXPECT_EQ(form->Document().Tiles(), tiles);
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().Tiles(), tiles);
+  EXPECT_TRUE(form->Tiles().Saved());
 
   // Closing: the window closes and nothing is written.
   Paint(6, 6);
@@ -419,17 +419,17 @@ TEST_F(FileCommandsTest, YesSavesBeforeGoingOn) {
   RenameTo("yes");
   SaveAs("doc", kVoyage200Type);
   Paint(1, 0);
-  std::vector<Tile> painted = form->Document().Tiles();
+  std::vector<Tile> painted = form->Tiles().Tiles();
   answers.AnswerBox(QMessageBox::Yes);
   PressCtrl(Qt::Key_N);
   answers.ExpectAllAnswered();
   EXPECT_EQ(ReadBytes(Path("doc.v2y")), Expected(kVoyage200Type, "yes", painted));
-  EXPECT_EQ(form->Document().Count(), 1u);
+  EXPECT_EQ(form->Tiles().Count(), 1u);
   EXPECT_TRUE(form->DocumentPath().isEmpty());
 
   // Without a path the save dialog comes first, then the open dialog.
   Paint(2, 0);
-  painted = form->Document().Tiles();
+  painted = form->Tiles().Tiles();
   const std::vector<Tile> tiles = SampleTiles(3);
   WriteTileFile(Native(Path("in.t16")), "in", tiles);
   answers.AnswerBox(QMessageBox::Yes);
@@ -438,12 +438,12 @@ TEST_F(FileCommandsTest, YesSavesBeforeGoingOn) {
   PressCtrl(Qt::Key_O);
   answers.ExpectAllAnswered();
   EXPECT_EQ(ReadBytes(Path("first.9xz")), Expected(kTI92PlusType, "yes", painted));
-  EXPECT_EQ(form->Document().Tiles(), tiles);
+  EXPECT_EQ(form->Tiles().Tiles(), tiles);
   EXPECT_EQ(form->DocumentPath(), Path("in.t16"));
 
   // Closing saves to the opened file, then the window closes.
   Paint(3, 0);
-  painted = form->Document().Tiles();
+  painted = form->Tiles().Tiles();
   answers.AnswerBox(QMessageBox::Yes);
   EXPECT_TRUE(form->close());
   answers.ExpectAllAnswered();
@@ -558,19 +558,19 @@ TEST_F(FileCommandsTest, EachTypeWritesItsFileAndSaveRepeatsIt) {
     EXPECT_EQ(ReadBytes(Path(c.file)), Expected(c.type, name, expected));
     EXPECT_EQ(form->DocumentPath(), Path(c.file));
     EXPECT_EQ(form->DocumentFormat(), FormatOf(c.type));
-    EXPECT_TRUE(form->Document().Saved());
+    EXPECT_TRUE(form->Tiles().Saved());
 
     // Save writes the same file in the same format, without any dialog.
     form->Color4PanelClick();
     Paint(cell, cell);
     SetPixel(expected[0], cell, cell, 3);
     ++cell;
-    ASSERT_FALSE(form->Document().Saved());
+    ASSERT_FALSE(form->Tiles().Saved());
     const auto before = Snapshot(dir.path());
     PressCtrl(Qt::Key_S);
     answers.ExpectAllAnswered();
     EXPECT_EQ(ReadBytes(Path(c.file)), Expected(c.type, name, expected));
-    EXPECT_TRUE(form->Document().Saved());
+    EXPECT_TRUE(form->Tiles().Saved());
     EXPECT_EQ(form->DocumentPath(), Path(c.file));
     EXPECT_EQ(form->DocumentFormat(), FormatOf(c.type));
     auto after = Snapshot(dir.path());
@@ -615,7 +615,7 @@ TEST_F(FileCommandsTest, SavedFilesMatchTheKnownBytesAndTheConverter) {
 
 TEST_F(FileCommandsTest, TheChosenTypeDecidesTheFormat) {
   RenameTo("typed");
-  const std::vector<Tile> tiles = form->Document().Tiles();
+  const std::vector<Tile> tiles = form->Tiles().Tiles();
   struct Case {
     Type type;
     QString typed;
@@ -720,7 +720,7 @@ TEST_F(FileCommandsTest, EmptyNameStopsSaveAndSaveAs) {
     EXPECT_EQ(Focused(), form->VarNameEdit);
   }
   EXPECT_TRUE(Snapshot(dir.path()).empty());
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_FALSE(form->Tiles().Saved());
 
   // A file whose stored name is empty leaves the box empty while the focus
   // is elsewhere. Save As then warns and moves the focus to the box...
@@ -751,7 +751,7 @@ TEST_F(FileCommandsTest, EmptyNameStopsSaveAndSaveAs) {
   ExpectWarning(*again, kNameError);
   EXPECT_TRUE(WaitFor([&] { return Focused() == form->VarNameEdit; }));
   EXPECT_EQ(Snapshot(dir.path()), before);
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_FALSE(form->Tiles().Saved());
   EXPECT_EQ(form->DocumentPath(), Path("noname.t16"));
 }
 
@@ -769,19 +769,19 @@ TEST_F(FileCommandsTest, CalculatorFileOfMoreThan1023TilesIsRefused) {
       form->SaveAsMenu->trigger();
       answers.ExpectAllAnswered();
       ExpectWarning(*box, "A calculator variable holds at most 1023 tiles; this set has " +
-                              QString::number(form->Document().Count()) + ".");
+                              QString::number(form->Tiles().Count()) + ".");
       EXPECT_EQ(DocumentState::Of(*form), before);
-      EXPECT_EQ(form->Document().Saved(), saved);
+      EXPECT_EQ(form->Tiles().Saved(), saved);
       EXPECT_EQ(Snapshot(dir.path()), snapshot);
     }
   };
   refuse(true);
   Paint(0, 0);
   refuse(false);
-  const std::vector<Tile> painted = form->Document().Tiles();
+  const std::vector<Tile> painted = form->Tiles().Tiles();
   SaveAs("copy", kTileFileType);
   EXPECT_EQ(ReadBytes(Path("copy.t16")), EncodeTileFile("big", painted));
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_TRUE(form->Tiles().Saved());
 }
 
 // A restriction on the size of the files this process writes; writes past it
@@ -879,7 +879,7 @@ TEST_F(FileCommandsTest, FailedSaveLeavesDocumentAndFilesAsTheyWere) {
     const QString target = folder + "/" + (c.saveAs.isEmpty() ? "keep.89z" : c.saveAs);
     ExpectErrorBox(*box, "Could not save \"" + target + "\": " + c.message + ".");
     EXPECT_EQ(DocumentState::Of(*form), before);
-    EXPECT_FALSE(form->Document().Saved());
+    EXPECT_FALSE(form->Tiles().Saved());
     EXPECT_EQ(form->DocumentFormat(), FileFormat::TI89);
     EXPECT_EQ(Snapshot(folder), snapshot) << "a file was changed or left behind";
     EXPECT_TRUE(form->isVisible());
@@ -917,7 +917,7 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingAFile) {
   Paint(0, 0);
   PressCtrl(Qt::Key_S);
   answers.ExpectAllAnswered();
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_TRUE(form->Tiles().Saved());
 }
 
 // A name no calculator takes is refused when a calculator file is written,
@@ -971,14 +971,14 @@ TEST_F(FileCommandsTest, CalculatorNamesAreCheckedWhereTheyAreWritten) {
     }
     QFile::remove(Path("kept.t16"));
     SaveAs("kept", kTileFileType);
-    EXPECT_EQ(ReadBytes(Path("kept.t16")), EncodeTileFile(stored, form->Document().Tiles()));
+    EXPECT_EQ(ReadBytes(Path("kept.t16")), EncodeTileFile(stored, form->Tiles().Tiles()));
   }
 }
 
 TEST_F(FileCommandsTest, RenamingCountsAsUnsavedWork) {
   RenameTo("other");
   EXPECT_TRUE(form->IsModified());
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_TRUE(form->Tiles().Saved());
   // The question protects the new name, and Cancel keeps it.
   const auto prompt = answers.AnswerBox(QMessageBox::Cancel);
   PressCtrl(Qt::Key_N);
@@ -1026,15 +1026,15 @@ TEST_F(FileCommandsTest, OpenInstallsTheFileAsItWasRead) {
   WriteBytes(Path("in.t16"), file);
   Open(Path("in.t16"));
 
-  EXPECT_EQ(form->Document().Tiles(), tiles);
-  EXPECT_EQ(form->Document().Current(), 0u);
+  EXPECT_EQ(form->Tiles().Tiles(), tiles);
+  EXPECT_EQ(form->Tiles().Current(), 0u);
   EXPECT_EQ(form->TileList->model()->rowCount(), 3);
   EXPECT_EQ(form->TileList->currentIndex().row(), 0);
   EXPECT_TRUE(form->TileList->selectionModel()->isRowSelected(0, {}));
   EXPECT_EQ(form->VariableName(), QString::fromLatin1(stored.data(), 8));
   EXPECT_EQ(form->DocumentPath(), Path("in.t16"));
   EXPECT_EQ(form->DocumentFormat(), FileFormat::TileFile);
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_TRUE(form->Tiles().Saved());
 
   // Save writes a tile file back to the opened path, the name byte for byte;
   // the export is left alone.
@@ -1046,7 +1046,7 @@ TEST_F(FileCommandsTest, OpenInstallsTheFileAsItWasRead) {
   answers.ExpectAllAnswered();
   EXPECT_EQ(ReadBytes(Path("in.t16")), EncodeTileFile(stored, painted));
   EXPECT_EQ(ReadBytes(Path("prev.89z")), exported);
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_TRUE(form->Tiles().Saved());
 }
 
 // A picture opens as a new document: its whole cells, in reading order, as
@@ -1072,8 +1072,8 @@ TEST_F(FileCommandsTest, OpenMakesAPictureANewUnsavedDocument) {
             "Only whole 16 x 16 tiles were taken from the picture: 6 columns and 6 rows of pixels "
             "at the right and bottom of the picture were left out.");
   EXPECT_EQ(info->icon, QMessageBox::Information);
-  EXPECT_EQ(form->Document().Tiles(), cells);
-  EXPECT_EQ(form->Document().Current(), 0u);
+  EXPECT_EQ(form->Tiles().Tiles(), cells);
+  EXPECT_EQ(form->Tiles().Current(), 0u);
   EXPECT_EQ(form->TileList->model()->rowCount(), 4);
   EXPECT_EQ(form->VariableName(), "Myhero2");
   EXPECT_TRUE(form->DocumentPath().isEmpty());
@@ -1088,7 +1088,7 @@ TEST_F(FileCommandsTest, OpenMakesAPictureANewUnsavedDocument) {
   Paint(0, 0);
   ASSERT_TRUE(form->UndoMenu->isEnabled());
   form->UndoMenu->trigger();
-  EXPECT_EQ(form->Document().Tiles(), cells);
+  EXPECT_EQ(form->Tiles().Tiles(), cells);
   EXPECT_TRUE(form->IsModified());
 
   // Save asks where; the picture stays as it was.
@@ -1103,7 +1103,7 @@ TEST_F(FileCommandsTest, OpenMakesAPictureANewUnsavedDocument) {
   // A file name that gives no name leaves the name as it is.
   ASSERT_TRUE(PictureOf(tiles, 3).save(Path("16.png")));
   Open(Path("16.png"));
-  EXPECT_EQ(form->Document().Tiles(), tiles);
+  EXPECT_EQ(form->Tiles().Tiles(), tiles);
   EXPECT_EQ(form->VariableName(), "Myhero2");
 }
 
@@ -1229,7 +1229,7 @@ TEST_F(FileCommandsTest, NameBoxTypingRules) {
     EXPECT_EQ(form->VariableName(), c.name);
   }
   TypeName("*<ok");
-  EXPECT_TRUE(form->Document().Saved());  // editing the name is no change to the tiles
+  EXPECT_TRUE(form->Tiles().Saved());  // editing the name is no change to the tiles
 }
 
 TEST_F(FileCommandsTest, NameBoxFiltersPastedDroppedAndComposedText) {
@@ -1319,7 +1319,7 @@ TEST_F(FileCommandsTest, NameBoxFiltersPastedDroppedAndComposedText) {
       EXPECT_EQ(form->VariableName(), c.name);
     }
   }
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_TRUE(form->Tiles().Saved());
 }
 
 // Taking down a shown window (the application quitting) moves the focus out
@@ -1398,7 +1398,7 @@ TEST_F(FileCommandsTest, LeavingTheNameBoxEmptyWarnsOnce) {
   Settle();
   answers.ExpectAllAnswered();
   EXPECT_NE(Focused(), box);
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_TRUE(form->Tiles().Saved());
 }
 
 }  // namespace

@@ -138,15 +138,15 @@ TEST_F(MainWindowTest, StrokePaintsEveryReportedCellAndOnlyTheGridRepaints) {
   QTest::mouseMove(form->DrawBox, CellCenter(3, 2));
   QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, CellCenter(4, 2));
   EXPECT_FALSE(form->Drawing());
-  const Tile& tile = form->Document().TileAt(0);
+  const Tile& tile = form->Tiles().TileAt(0);
   for (auto [x, y] : {std::pair{1, 1}, {2, 1}, {3, 2}, {4, 2}}) {
     EXPECT_EQ(GetPixel(tile, x, y), 3) << x << "," << y;
     EXPECT_EQ(Cell(x, y), QColor(Qt::black));
   }
   EXPECT_EQ(GetPixel(tile, 0, 0), 0);
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_FALSE(form->Tiles().Saved());
   QTest::mouseMove(form->DrawBox, CellCenter(6, 6));  // no button: no paint
-  EXPECT_EQ(GetPixel(form->Document().TileAt(0), 6, 6), 0);
+  EXPECT_EQ(GetPixel(form->Tiles().TileAt(0), 6, 6), 0);
 }
 
 TEST_F(MainWindowTest, DragOutOfTheGridStopsAtTheEdge) {
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, DragOutOfTheGridStopsAtTheEdge) {
   for (int x = 14 * 8 + 4; x <= 200; x += 8) QTest::mouseMove(form->DrawBox, QPoint(x, 44));
   QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, QPoint(200, 44));
   EXPECT_FALSE(form->Drawing());
-  const Tile& tile = form->Document().TileAt(0);
+  const Tile& tile = form->Tiles().TileAt(0);
   for (int x = 13; x < 16; ++x) EXPECT_EQ(GetPixel(tile, x, 5), 1) << x;
   for (int x = 0; x < 13; ++x) {
     EXPECT_EQ(GetPixel(tile, x, 5), 0) << x;
@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, DragOutOfTheGridStopsAtTheEdge) {
   QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, QPoint(4, -3));
   int painted = 0;
   for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) painted += GetPixel(form->Document().TileAt(0), x, y) != 0;
+    for (int x = 0; x < 16; ++x) painted += GetPixel(form->Tiles().TileAt(0), x, y) != 0;
   EXPECT_EQ(painted, 4);
 }
 
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, FastStrokeLeavesNoGaps) {
     QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, c.path.back());
     Tile expected{};
     for (auto [x, y] : c.cells) SetPixel(expected, x, y, 3);
-    EXPECT_EQ(form->Document().CurrentTileData(), expected);
+    EXPECT_EQ(form->Tiles().CurrentTileData(), expected);
   }
   // A jump across the whole grid in one event paints one cell a column.
   form->AddTileClick();
@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, FastStrokeLeavesNoGaps) {
   for (int x = 0; x < 16; ++x) {
     std::vector<int> rows;
     for (int y = 0; y < 16; ++y) {
-      if (GetPixel(form->Document().CurrentTileData(), x, y) != 0) rows.push_back(y);
+      if (GetPixel(form->Tiles().CurrentTileData(), x, y) != 0) rows.push_back(y);
     }
     ASSERT_EQ(rows.size(), 1u) << "column " << x;
     EXPECT_LE(rows[0] - lastRow, 1) << "column " << x;
@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, FastStrokeLeavesNoGaps) {
 TEST_F(MainWindowTest, TheListModelKeepsQtsContract) {
   QAbstractItemModelTester tester(form->TileListItems,
                                   QAbstractItemModelTester::FailureReportingMode::Fatal);
-  TileSet& document = const_cast<TileSet&>(form->Document());
+  TileSet& document = const_cast<TileSet&>(form->Tiles());
   std::vector<std::string> seen;
   QObject::connect(form->TileListItems, &QAbstractItemModel::rowsAboutToBeInserted,
                    [&](const QModelIndex&, int first, int last) {
@@ -265,29 +265,29 @@ TEST_F(MainWindowTest, OtherButtonsPaintNothing) {
   QTest::mouseMove(form->DrawBox, CellCenter(3, 3));
   QTest::mouseRelease(form->DrawBox, Qt::RightButton, {}, CellCenter(3, 3));
   QTest::mouseClick(form->DrawBox, Qt::MiddleButton, {}, CellCenter(4, 4));
-  EXPECT_EQ(form->Document().TileAt(0), Tile{});
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().TileAt(0), Tile{});
+  EXPECT_TRUE(form->Tiles().Saved());
 }
 
 TEST_F(MainWindowTest, SameColourChangesNothing) {
   QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 0));
-  EXPECT_EQ(form->Document().TileAt(0), Tile{});
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().TileAt(0), Tile{});
+  EXPECT_TRUE(form->Tiles().Saved());
   EXPECT_FALSE(form->IsModified());
 }
 
 TEST_F(MainWindowTest, SwatchesMoveTheFrameAndKeepSaved) {
-  EXPECT_EQ(form->Document().CurrentColor(), 0);
+  EXPECT_EQ(form->Tiles().CurrentColor(), 0);
   EXPECT_EQ(form->Selection->pos(), QPoint(7, 199));
   SwatchPanel* swatches[] = {form->Color1Panel, form->Color2Panel, form->Color3Panel,
                              form->Color4Panel};
   const QPoint frames[] = {{7, 199}, {55, 199}, {103, 199}, {151, 199}};
   for (int k : {2, 0, 3, 1}) {
     QTest::mouseClick(swatches[k], Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(form->Document().CurrentColor(), k);
+    EXPECT_EQ(form->Tiles().CurrentColor(), k);
     EXPECT_EQ(form->Selection->pos(), frames[k]);
   }
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_TRUE(form->Tiles().Saved());
   // The frame is drawn around the swatch, and the swatch shows its colour.
   const QImage client = form->centralWidget()->grab().toImage();
   EXPECT_EQ(client.pixelColor(80, 220), QColor(192, 192, 192));
@@ -307,7 +307,7 @@ TEST_F(MainWindowTest, GridLinesToggleWithCtrlG) {
 
 TEST_F(MainWindowTest, AddRemoveAndMoveKeepListAndSelectionTogether) {
   QTest::mouseClick(form->AddTileButton, Qt::LeftButton);
-  EXPECT_EQ(form->Document().Count(), 2u);
+  EXPECT_EQ(form->Tiles().Count(), 2u);
   EXPECT_EQ(form->TileList->model()->rowCount(), 2);
   EXPECT_EQ(ListRow(), 1);
   EXPECT_TRUE(form->TileList->selectionModel()->isRowSelected(1, {}));
@@ -318,26 +318,26 @@ TEST_F(MainWindowTest, AddRemoveAndMoveKeepListAndSelectionTogether) {
   form->Color4PanelClick();
   QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 0));
   QTest::mouseClick(form->MoveTileUpButton, Qt::LeftButton);
-  EXPECT_EQ(form->Document().Current(), 0u);
+  EXPECT_EQ(form->Tiles().Current(), 0u);
   EXPECT_EQ(ListRow(), 0);
-  EXPECT_EQ(GetPixel(form->Document().TileAt(0), 0, 0), 3);
+  EXPECT_EQ(GetPixel(form->Tiles().TileAt(0), 0, 0), 3);
   EXPECT_EQ(Cell(0, 0), QColor(Qt::black));
   QTest::mouseClick(form->MoveTileUpButton, Qt::LeftButton);  // already first
   EXPECT_EQ(ListRow(), 0);
   QTest::mouseClick(form->MoveTileDownButton, Qt::LeftButton);
   EXPECT_EQ(ListRow(), 1);
-  EXPECT_EQ(GetPixel(form->Document().TileAt(1), 0, 0), 3);
+  EXPECT_EQ(GetPixel(form->Tiles().TileAt(1), 0, 0), 3);
 
   QTest::mouseClick(form->AddTileButton, Qt::LeftButton);
   form->TileListClick(1);
   QTest::mouseClick(form->RemoveTileButton, Qt::LeftButton);
-  EXPECT_EQ(form->Document().Count(), 2u);
+  EXPECT_EQ(form->Tiles().Count(), 2u);
   EXPECT_EQ(form->TileList->model()->rowCount(), 2);
   EXPECT_EQ(ListRow(), 1);  // the tile that followed
-  EXPECT_EQ(form->Document().Current(), 1u);
+  EXPECT_EQ(form->Tiles().Current(), 1u);
   QTest::mouseClick(form->RemoveTileButton, Qt::LeftButton);
   QTest::mouseClick(form->RemoveTileButton, Qt::LeftButton);  // never the last one
-  EXPECT_EQ(form->Document().Count(), 1u);
+  EXPECT_EQ(form->Tiles().Count(), 1u);
   EXPECT_EQ(ListRow(), 0);
 }
 
@@ -348,21 +348,21 @@ TEST_F(MainWindowTest, ListSelectionByMouseAndKeyboard) {
   QWidget* viewport = form->TileList->viewport();
   const QRect second = form->TileList->visualRect(form->TileList->model()->index(1, 0));
   QTest::mouseClick(viewport, Qt::LeftButton, {}, second.center());
-  EXPECT_EQ(form->Document().Current(), 1u);
+  EXPECT_EQ(form->Tiles().Current(), 1u);
   EXPECT_EQ(Cell(5, 5), QColor(Qt::white));
   form->TileList->setFocus();
   QTest::keyClick(form->TileList, Qt::Key_End);
-  EXPECT_EQ(form->Document().Current(), 3u);
+  EXPECT_EQ(form->Tiles().Current(), 3u);
   EXPECT_EQ(Cell(5, 5), QColor(128, 128, 128));
   QTest::keyClick(form->TileList, Qt::Key_Up);
-  EXPECT_EQ(form->Document().Current(), 2u);
+  EXPECT_EQ(form->Tiles().Current(), 2u);
   QTest::keyClick(form->TileList, Qt::Key_Home);
-  EXPECT_EQ(form->Document().Current(), 0u);
+  EXPECT_EQ(form->Tiles().Current(), 0u);
   // Ctrl+click cannot take the highlight off the selected entry.
   const QRect first = form->TileList->visualRect(form->TileList->model()->index(0, 0));
   QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, first.center());
   EXPECT_TRUE(form->TileList->selectionModel()->isRowSelected(0, {}));
-  EXPECT_EQ(form->Document().Current(), 0u);
+  EXPECT_EQ(form->Tiles().Current(), 0u);
 }
 
 // Screen readers read the tile list through Qt's accessibility API: a list
@@ -408,11 +408,11 @@ TEST_F(MainWindowTest, ScreenReadersReadTheTileListAndSelectInIt) {
 
   QTest::mouseClick(form->RemoveTileButton, Qt::LeftButton);
   EXPECT_EQ(names(), numbered(11));
-  EXPECT_EQ(selected(), std::vector<int>{static_cast<int>(form->Document().Current())});
+  EXPECT_EQ(selected(), std::vector<int>{static_cast<int>(form->Tiles().Current())});
 
   ASSERT_NE(list->tableInterface(), nullptr);
   EXPECT_TRUE(list->tableInterface()->selectRow(2));
-  EXPECT_EQ(form->Document().Current(), 2u);
+  EXPECT_EQ(form->Tiles().Current(), 2u);
   EXPECT_EQ(selected(), std::vector<int>{2});
   EXPECT_FALSE(list->child(2)->state().offscreen);
 }
@@ -429,13 +429,13 @@ TEST_F(MainWindowTest, ClickingThePartlyShownEntryHighlightsIt) {
   ASSERT_GT(entry.bottom(), form->TileList->viewport()->height()) << "no entry is cut off";
   const QPoint inside(entry.center().x(), entry.top() + 3);
   QTest::mouseClick(form->TileList->viewport(), Qt::LeftButton, {}, inside);
-  EXPECT_EQ(form->Document().Current(), static_cast<std::size_t>(cutOff));
+  EXPECT_EQ(form->Tiles().Current(), static_cast<std::size_t>(cutOff));
   const QModelIndexList highlighted = form->TileList->selectionModel()->selectedRows();
   ASSERT_EQ(highlighted.size(), 1);
   EXPECT_EQ(highlighted.front().row(), cutOff);
 
   QTest::keyClick(form->TileList, Qt::Key_Down);
-  EXPECT_EQ(form->Document().Current(), static_cast<std::size_t>(cutOff + 1));
+  EXPECT_EQ(form->Tiles().Current(), static_cast<std::size_t>(cutOff + 1));
   EXPECT_TRUE(form->TileList->selectionModel()->isRowSelected(cutOff + 1, {}));
   EXPECT_GT(form->TileList->firstVisibleRow(), 0) << "the list did not follow the keyboard";
 }
@@ -452,7 +452,7 @@ TEST_F(MainWindowTest, SlidingFromBelowTheEntriesKeepsTheHighlightOnTheSelectedT
   const auto highlightFollows = [&](const char* where) {
     const QModelIndexList highlighted = form->TileList->selectionModel()->selectedRows();
     ASSERT_EQ(highlighted.size(), 1) << where;
-    EXPECT_EQ(highlighted.front().row(), static_cast<int>(form->Document().Current())) << where;
+    EXPECT_EQ(highlighted.front().row(), static_cast<int>(form->Tiles().Current())) << where;
   };
   QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(x, viewport->height() - 1));
   QTest::mouseMove(viewport, QPoint(x, 40));
@@ -487,7 +487,7 @@ TEST_F(MainWindowTest, TheFocusedEntryShowsItsTileExactly) {
   form->TileList->setFocus(Qt::TabFocusReason);
   QTest::keyClick(form->TileList, Qt::Key_Up);
   QTest::keyClick(form->TileList, Qt::Key_Down);
-  ASSERT_EQ(form->Document().Current(), 1u);
+  ASSERT_EQ(form->Tiles().Current(), 1u);
   ASSERT_TRUE(form->TileList->currentIndex().isValid());
   const QImage list = form->TileList->viewport()->grab().toImage();
   const QRect entry = form->TileList->visualRect(form->TileList->model()->index(1, 0));
@@ -509,8 +509,8 @@ TEST_F(MainWindowTest, ShortcutsWinOverTheNameBox) {
   QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, CellCenter(1, 1));
   QTest::keyClick(form->VarNameEdit, Qt::Key_C, Qt::ControlModifier);  // copies the tile
   QTest::keyClick(form->VarNameEdit, Qt::Key_B, Qt::ControlModifier);  // pastes it as new
-  EXPECT_EQ(form->Document().Count(), 2u);
-  EXPECT_EQ(form->Document().TileAt(1), form->Document().TileAt(0));
+  EXPECT_EQ(form->Tiles().Count(), 2u);
+  EXPECT_EQ(form->Tiles().TileAt(1), form->Tiles().TileAt(0));
   EXPECT_EQ(form->VarNameEdit->text(), "tiles");
 
   // Ctrl+X closes the window (after the question), it does not cut the name.
@@ -589,7 +589,7 @@ TEST_F(MainWindowTest, ErrorBoxShowsTheDescriptionWithAFullStop) {
   // The window goes on taking commands.
   EXPECT_TRUE(form->isVisible());
   form->AddTileClick();
-  EXPECT_EQ(form->Document().Count(), 2u);
+  EXPECT_EQ(form->Tiles().Count(), 2u);
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(RecoveryFaultTest, FailuresAreSaidOnceEachRunAndTriedAgain) {
   WriteCopy();
   const QString copy = form->Recovery()->CopyPath();
   ASSERT_FALSE(copy.isEmpty());
-  EXPECT_EQ(ReadRecoveryFile(Local(copy)).tiles, form->Document().Tiles());
+  EXPECT_EQ(ReadRecoveryFile(Local(copy)).tiles, form->Tiles().Tiles());
 
   // A full disk, after that success, is said again; the copy before stays.
   diskFull = true;
@@ -151,11 +151,11 @@ TEST_F(RecoveryFaultTest, FailuresAreSaidOnceEachRunAndTriedAgain) {
   EXPECT_EQ(second->text, Warning(copy, "No space left on device"));
   Paint(6);
   WriteCopy();
-  EXPECT_NE(ReadRecoveryFile(Local(copy)).tiles, form->Document().Tiles());
+  EXPECT_NE(ReadRecoveryFile(Local(copy)).tiles, form->Tiles().Tiles());
   diskFull = false;
   Paint(7);
   WriteCopy();
-  EXPECT_EQ(ReadRecoveryFile(Local(copy)).tiles, form->Document().Tiles());
+  EXPECT_EQ(ReadRecoveryFile(Local(copy)).tiles, form->Tiles().Tiles());
 }
 
 // A failure while a dialog is open is said once the dialog is answered.
@@ -212,7 +212,7 @@ TEST_F(RecoveryFaultTest, ARestoredCopyStaysUntilItsWorkIsWrittenAgain) {
     answers.ExpectAllAnswered();
     EXPECT_TRUE(warning->text.startsWith("Unsaved work is not protected against a crash: "))
         << warning->text.toStdString();
-    EXPECT_EQ(form->Document().Tiles(), left.tiles);
+    EXPECT_EQ(form->Tiles().Tiles(), left.tiles);
     // Kept, and held: no other editor offers it meanwhile.
     EXPECT_EQ(ReadRecoveryFile(Local(orphan)), left);
     EXPECT_TRUE(RecoveryStore().FindOrphans().empty());
@@ -227,7 +227,7 @@ TEST_F(RecoveryFaultTest, ARestoredCopyStaysUntilItsWorkIsWrittenAgain) {
     Paint(5);
     WriteCopy();
     EXPECT_EQ(ReadRecoveryFile(Local(form->Recovery()->CopyPath())).tiles,
-              form->Document().Tiles());
+              form->Tiles().Tiles());
     EXPECT_FALSE(QFile::exists(orphan));
     EXPECT_TRUE(RecoveryStore().FindOrphans().empty());
   }

@@ -125,14 +125,14 @@ TEST_F(RecoveryWindowTest, TheCopyFollowsUnsavedWorkWithinTwoSeconds) {
   Paint(0);
   ASSERT_TRUE(Within(3000, [&] { return QFile::exists(Copy()); }));
   RecoveryContents copy = ReadCopy();
-  EXPECT_EQ(copy.tiles, form->Document().Tiles());
+  EXPECT_EQ(copy.tiles, form->Tiles().Tiles());
   EXPECT_EQ(copy.name, "tiles");
   // A later change and a rename are there two seconds later.
   Paint(1);
   form->VarNameEdit->setText("later");
   ASSERT_TRUE(Within(3000, [&] {
     copy = ReadCopy();
-    return copy.tiles == form->Document().Tiles() && copy.name == "later";
+    return copy.tiles == form->Tiles().Tiles() && copy.name == "later";
   }));
   // Undoing back to the saved state leaves nothing to recover.
   form->VarNameEdit->setText("tiles");
@@ -188,7 +188,7 @@ TEST_F(RecoveryWindowTest, NoWithoutLeavingKeepsTheCopy) {
     answers.ExpectAllAnswered();
     ASSERT_TRUE(form->IsModified());
     EXPECT_TRUE(CopyIsThere());
-    EXPECT_EQ(ReadCopy().tiles, form->Document().Tiles());
+    EXPECT_EQ(ReadCopy().tiles, form->Tiles().Tiles());
   }
 }
 
@@ -291,7 +291,7 @@ TEST_F(RecoveryWindowTest, TheNextEditorOffersWhatWasLeft) {
     form->Recovery()->Flush();
 
     if (answer == "Restore") {
-      EXPECT_EQ(form->Document().Tiles(), left.tiles);
+      EXPECT_EQ(form->Tiles().Tiles(), left.tiles);
       EXPECT_EQ(form->VariableName(), "lost");
       EXPECT_EQ(form->DocumentPath(), QDir::temp().filePath("lost.89z"));
       EXPECT_EQ(form->DocumentFormat(), FileFormat::TI89);
@@ -305,11 +305,11 @@ TEST_F(RecoveryWindowTest, TheNextEditorOffersWhatWasLeft) {
       // No undo makes it saved: it never was, as it is.
       form->AddTileClick();
       form->UndoMenu->trigger();
-      EXPECT_EQ(form->Document().Tiles(), left.tiles);
-      EXPECT_FALSE(form->Document().Saved());
+      EXPECT_EQ(form->Tiles().Tiles(), left.tiles);
+      EXPECT_FALSE(form->Tiles().Saved());
       continue;
     }
-    EXPECT_EQ(form->Document().Count(), 1u);
+    EXPECT_EQ(form->Tiles().Count(), 1u);
     EXPECT_FALSE(form->IsModified());
     if (answer == "Discard") {
       EXPECT_EQ(said->icon, QMessageBox::Information);
@@ -349,7 +349,7 @@ TEST_F(RecoveryWindowTest, RestoredWorkKeepsItsAbsolutePath) {
   ASSERT_TRUE(form->OpenFile("tiles.t16"));
   EXPECT_EQ(form->DocumentPath(), first.filePath("tiles.t16"));
   Paint(3);
-  const std::vector<Tile> work = form->Document().Tiles();
+  const std::vector<Tile> work = form->Tiles().Tiles();
   form->Recovery()->WriteNow();
   EXPECT_EQ(ReadCopy().path, Local(first.filePath("tiles.t16")));
   Crash();
@@ -377,7 +377,7 @@ TEST_F(RecoveryWindowTest, RestoredWorkKeepsItsAbsolutePath) {
   Answer("Restore");
   form->OfferRecovery();
   answers.ExpectAllAnswered();
-  EXPECT_EQ(form->Document().Count(), 2u);
+  EXPECT_EQ(form->Tiles().Count(), 2u);
   EXPECT_TRUE(form->DocumentPath().isEmpty());
 }
 
@@ -401,7 +401,7 @@ TEST_F(RecoveryWindowTest, ACopyThatCannotBeReadIsMovedAsideAndSaid) {
   const QStringList aside =
       QDir(RecoveryStore().Folder()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files);
   EXPECT_EQ(aside.size(), 1);
-  EXPECT_EQ(form->Document().Count(), 1u);
+  EXPECT_EQ(form->Tiles().Count(), 1u);
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(TransferTest, OpenReadsCalculatorFilesByContentAndSaveWritesThemBack) {
     WriteBytes(Path(c.file), EncodeVariableFile(c.signature, "level2", tiles));
     Open(Path(c.file));
     answers.ExpectAllAnswered();
-    EXPECT_EQ(form->Document().Tiles(), tiles);
+    EXPECT_EQ(form->Tiles().Tiles(), tiles);
     EXPECT_EQ(form->VariableName(), "level2");
     EXPECT_EQ(form->DocumentPath(), Path(c.file));
     EXPECT_EQ(form->DocumentFormat(), c.format);
@@ -192,7 +192,7 @@ TEST_F(TransferTest, DamagedCalculatorFilesAreRefusedAndChangeNothing) {
   badSum.back() ^= 0x40;
   const Bytes cases[] = {otherType, cut, badSum};
   form->AddTileClick();
-  const std::vector<Tile> before = form->Document().Tiles();
+  const std::vector<Tile> before = form->Tiles().Tiles();
   int row = 0;
   for (const Bytes& bytes : cases) {
     SCOPED_TRACE(row);
@@ -206,7 +206,7 @@ TEST_F(TransferTest, DamagedCalculatorFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(box->icon, QMessageBox::Warning);
     EXPECT_TRUE(box->text.startsWith("Could not open \"" + path + "\": "))
         << box->text.toStdString();
-    EXPECT_EQ(form->Document().Tiles(), before);
+    EXPECT_EQ(form->Tiles().Tiles(), before);
     EXPECT_TRUE(form->DocumentPath().isEmpty());
   }
 }
@@ -222,24 +222,24 @@ TEST_F(TransferTest, ImportAppendsWholeCellsAsOneStep) {
   EXPECT_TRUE(told->text.contains("5 columns and 4 rows")) << told->text.toStdString();
   std::vector<Tile> expected = {Tile{}};
   expected.insert(expected.end(), tiles.begin(), tiles.end());
-  EXPECT_EQ(form->Document().Tiles(), expected);
-  EXPECT_EQ(form->Document().Current(), 1u);  // the first imported tile
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().Tiles(), expected);
+  EXPECT_EQ(form->Tiles().Current(), 1u);  // the first imported tile
+  EXPECT_FALSE(form->Tiles().Saved());
   EXPECT_TRUE(form->DocumentPath().isEmpty());
   EXPECT_EQ(form->UndoMenu->text(), "&Undo Import Picture");
   form->UndoMenu->trigger();
-  EXPECT_EQ(form->Document().Tiles(), std::vector<Tile>{Tile{}});
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().Tiles(), std::vector<Tile>{Tile{}});
+  EXPECT_TRUE(form->Tiles().Saved());
 
   // Skipping blank tiles and tiles the set already holds.
   ASSERT_TRUE(PictureOf({tiles[0], Tile{}, tiles[0], tiles[1]}).save(Path("dups.png")));
   Import(Path("dups.png"), true, true);
   answers.ExpectAllAnswered();
-  EXPECT_EQ(form->Document().Tiles(), (std::vector<Tile>{Tile{}, tiles[0], tiles[1]}));
+  EXPECT_EQ(form->Tiles().Tiles(), (std::vector<Tile>{Tile{}, tiles[0], tiles[1]}));
 }
 
 TEST_F(TransferTest, ImportThatWouldOverfillTheSetIsRefusedWhole) {
-  TileSet& document = const_cast<TileSet&>(form->Document());
+  TileSet& document = const_cast<TileSet&>(form->Tiles());
   document.Load(std::vector<Tile>(TileSet::kMaxTiles - 2, Tile{}));
   ASSERT_TRUE(PictureOf(SampleTiles(3)).save(Path("three.png")));
   std::shared_ptr<test::SeenBox> box;
@@ -248,8 +248,8 @@ TEST_F(TransferTest, ImportThatWouldOverfillTheSetIsRefusedWhole) {
   EXPECT_EQ(box->title, "Error");
   EXPECT_TRUE(box->text.contains("holds 3 tiles")) << box->text.toStdString();
   EXPECT_TRUE(box->text.contains("only 2 more fit")) << box->text.toStdString();
-  EXPECT_EQ(form->Document().Count(), TileSet::kMaxTiles - 2);
-  EXPECT_TRUE(form->Document().Saved());
+  EXPECT_EQ(form->Tiles().Count(), TileSet::kMaxTiles - 2);
+  EXPECT_TRUE(form->Tiles().Saved());
 
   // Not a picture at all.
   WriteBytes(Path("text.png"), Bytes(100, 'x'));
@@ -257,7 +257,7 @@ TEST_F(TransferTest, ImportThatWouldOverfillTheSetIsRefusedWhole) {
   Import(Path("text.png"), false, false, [&] { refusal = answers.AnswerBox(QMessageBox::Ok); });
   answers.ExpectAllAnswered();
   EXPECT_TRUE(refusal->text.startsWith("Could not import \"" + Path("text.png") + "\": "));
-  EXPECT_EQ(form->Document().Count(), TileSet::kMaxTiles - 2);
+  EXPECT_EQ(form->Tiles().Count(), TileSet::kMaxTiles - 2);
 }
 
 TEST_F(TransferTest, ExportWritesEachKindAndLeavesTheDocumentAlone) {
@@ -267,7 +267,7 @@ TEST_F(TransferTest, ExportWritesEachKindAndLeavesTheDocumentAlone) {
   answers.ExpectAllAnswered();
   form->Color4PanelClick();
   QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(4, 4));
-  const std::vector<Tile> painted = form->Document().Tiles();
+  const std::vector<Tile> painted = form->Tiles().Tiles();
 
   Export("sheet", 0, 2, 3);
   Export("set", 1, 4);
@@ -288,7 +288,7 @@ TEST_F(TransferTest, ExportWritesEachKindAndLeavesTheDocumentAlone) {
   // The document is still the tile file, unsaved.
   EXPECT_EQ(form->DocumentPath(), Path("doc.t16"));
   EXPECT_EQ(form->DocumentFormat(), FileFormat::TileFile);
-  EXPECT_FALSE(form->Document().Saved());
+  EXPECT_FALSE(form->Tiles().Saved());
 }
 
 // Source takes the symbol typed in the dialog, by default the variable name,

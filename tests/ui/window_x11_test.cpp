@@ -37,7 +37,7 @@ TEST(WindowOnX11, GridOnScreenMatchesTheTile) {
   }
   form.Color2PanelClick();
   QTest::mouseClick(form.DrawBox, Qt::LeftButton, {}, QPoint(8 * 9 + 4, 8 * 3 + 4));
-  const QImage expected = DrawBoxPicture(form.Document().TileAt(0), true);
+  const QImage expected = DrawBoxPicture(form.Tiles().TileAt(0), true);
 
   // Take the picture from the X server, as a screenshot would.
   const QPoint at = form.DrawBox->mapToGlobal(QPoint(0, 0));

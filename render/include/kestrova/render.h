@@ -14,8 +14,14 @@ class QPainter;
 
 namespace kestrova {
 
-inline constexpr int kGridCell = 8;
+inline constexpr int kGridCell = 8;                          // the cell size at actual size
 inline constexpr int kGridSize = kTileSide * kGridCell + 1;  // 129: the last grid line included
+// The cell sizes the editing grid zooms through, smallest first.
+inline constexpr int kGridCellSizes[] = {8, 12, 16, 24, 32};
+// The side of the editing grid at a cell size: every cell and the last line.
+inline constexpr int GridSide(int cellSize) {
+  return kTileSide * cellSize + 1;
+}
 inline constexpr int kListEntryHeight = 24;
 
 QColor PaletteColor(ColorIndex index);
@@ -28,9 +34,10 @@ QImage TileImage(const Tile& tile);
 // pixel becomes a solid block.
 void RenderTile(const Tile& tile, QPainter& painter, const QRect& rect);
 
-// The 129 x 129 editing grid: the tile eight times enlarged on white, with
-// navy lines every 8 pixels from 0 to 128 when showGrid is set.
-QImage DrawBoxPicture(const Tile& tile, bool showGrid);
+// The editing grid, GridSide(cellSize) pixels square: the tile enlarged
+// cellSize times on white, with navy lines every cellSize pixels when
+// showGrid is set (129 x 129 with lines every 8 pixels at actual size).
+QImage DrawBoxPicture(const Tile& tile, bool showGrid, int cellSize = kGridCell);
 
 struct ListEntryColors {
   QColor window, windowText, highlight, highlightedText;

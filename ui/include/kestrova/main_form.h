@@ -56,6 +56,8 @@ class TMainForm : public QMainWindow {
 
   // Document state.
   const TileSet& Document() const { return tiles_; }
+  // The tiles of the document.
+  const TileSet& Tiles() const { return tiles_; }
   const EditHistory& History() const { return history_; }
   const QString& DocumentPath() const { return documentPath_; }
   FileFormat DocumentFormat() const { return documentFormat_; }
