@@ -156,7 +156,9 @@ TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
                             "Rotate C&ounter-clockwise", "Shift &Left", "Shift &Right", "Shift &Up",
                             "Shift &Down", "&Invert", "Cl&ear", "&Fill with Drawing Colour", "-",
                             "Insert &Blank Tile", "Du&plicate Tile"}));
-  EXPECT_EQ(MenuTexts(form->ViewMenu), (std::vector<QString>{"&Show Grid", "&Preview"}));
+  EXPECT_EQ(MenuTexts(form->ViewMenu),
+            (std::vector<QString>{"&Show Grid", "&Preview", "-", "Zoom &In", "Zoom &Out",
+                                  "&Actual Size"}));
   EXPECT_TRUE(form->PreviewMenu->isCheckable());
   EXPECT_FALSE(form->PreviewMenu->isChecked());
   EXPECT_EQ(form->UndoMenu->shortcut(), QKeySequence("Ctrl+Z"));
