@@ -327,7 +327,8 @@ QRect TMainForm::ScreenArea() const {
 }
 
 QSize TMainForm::Chrome() const {
-  QSize chrome = size() - centralWidget()->size();
+  // The layout's hint: the window's size may not have followed it yet.
+  QSize chrome = sizeHint() - centralWidget()->size();
   if (isVisible()) {
     chrome += frameGeometry().size() - geometry().size();
   } else {
