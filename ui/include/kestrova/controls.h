@@ -22,6 +22,10 @@ class DrawBoxWidget : public QWidget {
  public:
   explicit DrawBoxWidget(QWidget* parent);
 
+  // The side of a cell in pixels; the widget is GridSide(CellSize()) square.
+  void SetCellSize(int cellSize);
+  int CellSize() const { return cellSize_; }
+
   std::function<void(QPainter&)> onPaint;
   std::function<void(Qt::MouseButton, QPoint, Qt::KeyboardModifiers)> onMouseDown;
   std::function<void(Qt::MouseButton, QPoint)> onMouseUp;
@@ -32,6 +36,9 @@ class DrawBoxWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  int cellSize_;
 };
 
 // A colour swatch: a bordered panel that reports clicks.
