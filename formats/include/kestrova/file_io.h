@@ -6,9 +6,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
+
+// How the temporary files of a write are named: the prefix, then (for a
+// write that names its owner) the owner and '-', then kTemporaryRandomLength
+// random letters and digits.
+inline constexpr std::string_view kTemporaryPrefix = ".kestrova-";
+inline constexpr std::size_t kTemporaryRandomLength = 8;
 
 // Writes bytes into a temporary file in the target's folder, flushes it to
 // disk, renames it over the target and flushes the folder. On failure before
@@ -20,7 +27,12 @@ namespace kestrova {
 // writable by this process (ReadOnlyFile; a file with no write permission bit
 // at all counts as read-only even for a privileged process). A replaced file
 // keeps its permission bits; a new one gets 0666 less the process's umask.
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+//
+// The temporary is ".kestrova-XXXXXXXX", or ".kestrova-<owner>-XXXXXXXX"
+// when owner is given: one left behind by a process that was killed can then
+// be told apart from one that a running writer is still writing.
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         std::string_view owner = {});
 
 // One file of a group that WriteFilesAtomically writes.
 struct FileToWrite {
