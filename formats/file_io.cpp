@@ -131,20 +131,17 @@ class TemporaryFile {
   bool committed_ = false;
 };
 
-// Flushes a folder's entries, so that a rename in it survives a power cut.
-// A folder this process may write but not read cannot be opened for that, and
-// a file system that cannot flush folders says EINVAL: neither is a failure
-// of the write.
-void SyncFolder(const std::string& folder, const std::string& reported) {
+// Flushes a folder's entries, so that a rename in it survives a power cut;
+// returns 0 or the error that kept it from being flushed. A folder this
+// process may write but not read cannot be opened for that, and a file system
+// that cannot flush folders says EINVAL: neither is a failure of the write.
+int SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == EACCES || errno == EPERM) return;
-    Fail(reported, errno);
-  }
+  if (fd < 0) return errno == EACCES || errno == EPERM ? 0 : errno;
   const int result = ::fsync(fd);
   const int code = errno;
   ::close(fd);
-  if (result != 0 && code != EINVAL) Fail(reported, code);
+  return result != 0 && code != EINVAL ? code : 0;
 }
 
 // Refuses what may not be read or replaced as a tile or variable file: a
@@ -230,12 +227,17 @@ void WriteAll(std::span<const FileToWrite> files, std::string_view owner) {
     temporaries.back()->Flush(target.mode);
   }
   for (std::size_t i = 0; i < targets.size(); ++i) temporaries[i]->RenameOver(targets[i].resolved);
+  // Every file is in place now: a folder that cannot be flushed takes
+  // nothing back, and the others are still flushed.
   std::vector<std::string> flushed;
+  std::optional<UnconfirmedWrite> unconfirmed;
   for (const Target& target : targets) {
     if (std::find(flushed.begin(), flushed.end(), target.folder) != flushed.end()) continue;
-    SyncFolder(target.folder, target.file->path);
+    const int code = SyncFolder(target.folder);
+    if (code != 0 && !unconfirmed) unconfirmed.emplace(target.file->path, code);
     flushed.push_back(target.folder);
   }
+  if (unconfirmed) throw *unconfirmed;
 }
 
 }  // namespace

@@ -915,9 +915,16 @@ void TMainForm::SaveDialogTypeChange(const QString& filter) {
 bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
   if (RefuseEmptyName()) return false;
   const QString name = VariableName();
+  QString unconfirmed;
   try {
     WriteDocument(QFile::encodeName(path).toStdString(), format, name.toLatin1().toStdString(),
                   tiles_.Tiles());
+  } catch (const UnconfirmedWrite& error) {
+    // The file is in place; only its folder could not be flushed.
+    unconfirmed = QStringLiteral(
+                      "%1 was saved, but the system could not confirm that it is on "
+                      "disk: %2.")
+                      .arg(Quoted(path), Described(error));
   } catch (const TooManyTiles& refusal) {
     ShowWarning(QString::fromLatin1(refusal.what()));
     return false;
@@ -935,6 +942,11 @@ bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
   history_.MarkSaved();
   recent_.Add(path);
   UpdateTitle();
+  if (!unconfirmed.isEmpty()) {
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppTitle), unconfirmed,
+                    QMessageBox::Ok, this);
+    box.exec();
+  }
   return true;
 }
 

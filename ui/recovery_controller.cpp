@@ -174,6 +174,9 @@ RecoveryController::Result RecoveryController::Do(Job& job) {
   if (!job.discard) {
     try {
       store_.Save(*job.contents);
+    } catch (const UnconfirmedWrite&) {
+      // The copy is in place: it outlives a crash of the editor, which is
+      // what it is for.
     } catch (const FileError& error) {
       return {false, error.Path(), error.what()};
     } catch (const std::exception& error) {

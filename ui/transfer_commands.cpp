@@ -104,6 +104,15 @@ void TMainForm::ExportMenuClick() {
                     tiles, layout);
         break;
     }
+  } catch (const UnconfirmedWrite& error) {
+    // Written and in place; only its folder could not be flushed.
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppTitle),
+                    QStringLiteral("%1 was exported, but the system could not confirm that it is "
+                                   "on disk: %2.")
+                        .arg(Quoted(QFile::decodeName(QByteArray::fromStdString(error.Path()))),
+                             Described(error)),
+                    QMessageBox::Ok, this);
+    box.exec();
   } catch (const BadSymbol& refusal) {
     ShowWarning(QString::fromUtf8(refusal.what()));
   } catch (const FileError& error) {
