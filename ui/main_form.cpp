@@ -205,7 +205,10 @@ void TMainForm::createControls() {
           [this](int from, int to) { Command([this, from, to] { TileListMove(from, to); }); });
   connect(TileList->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
-            if (!syncingList_ && current.isValid()) {
+            // While the document tells of a change the current entry moves
+            // with the rows (one taken out passes it on): the document has
+            // its own selection for afterwards, which the list then shows.
+            if (!syncingList_ && !TileListItems->Changing() && current.isValid()) {
               const int row = current.row();
               // The list scrolls to an entry it made current itself, or not
               // (a press keeps the entry under the pointer where it is, so
@@ -222,7 +225,10 @@ void TMainForm::createControls() {
   connect(TileList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     const int selected = static_cast<int>(tiles_.Current());
     // A new current entry (a key, a press) is on its way to the document.
-    if (syncingList_ || TileList->selectionModel()->currentIndex().row() != selected) return;
+    if (syncingList_ || TileListItems->Changing() ||
+        TileList->selectionModel()->currentIndex().row() != selected) {
+      return;
+    }
     const QModelIndexList highlighted = TileList->selectionModel()->selectedRows();
     if (highlighted.size() == 1 && highlighted.front().row() == selected) return;
     const bool following = followingList_;
