@@ -958,12 +958,14 @@ bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
 
 void TMainForm::UpdateTitle() {
   // The desktop shows the file's name, its own way of marking unsaved
-  // changes and the program's name; a document without a file is just
-  // "Kestrova".
+  // changes and the program's name. A document without a file is just
+  // "Kestrova", or, once it holds unsaved work, "Untitled" with the marker.
   if (documentPath_.isEmpty()) {
+    const bool modified = IsModified();
     setWindowModified(false);
     setWindowFilePath(QString());
-    setWindowTitle(QString::fromLatin1(kAppTitle));
+    setWindowTitle(modified ? QStringLiteral("Untitled[*]") : QString::fromLatin1(kAppTitle));
+    setWindowModified(modified);
   } else {
     setWindowTitle(QString());
     setWindowFilePath(documentPath_);
