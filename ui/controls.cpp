@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 #include <memory>
 
 #include "kestrova/file_format.h"
@@ -103,6 +104,7 @@ QVariant TileListModel::data(const QModelIndex& index, int role) const {
   // The label goes with the place, not with the tile: the delegate draws it,
   // and it is no item data that would have to travel with a moved row.
   if (role == Qt::AccessibleTextRole) return QStringLiteral("Tile %1").arg(index.row() + 1);
+  if (role == InBlockRole) return InBlock(index.row());
   return {};
 }
 
@@ -158,11 +160,30 @@ void TileListModel::TilesChanged(const Change& change) {
       rows_ = static_cast<int>(tiles_.Count());
       pending_ = false;
       endResetModel();
-      return;
+      break;
     case Change::Rows::Unchanged:
       if (change.tilesChanged) ContentChanged(change.firstTile, change.lastTile);
       break;
   }
+  MarkBlock();
+}
+
+void TileListModel::SetBlockTiles(int count) {
+  blockTiles_ = std::max(count, 1);
+  MarkBlock();
+}
+
+void TileListModel::MarkBlock() {
+  // At most two blocks' worth of rows, of which the view repaints only those
+  // it shows.
+  const int first = static_cast<int>(tiles_.Current());
+  const int last = std::min(first + blockTiles_, rows_) - 1;
+  if (first == markedFirst_ && last == markedLast_) return;
+  const int top = std::min(first, markedFirst_);
+  const int bottom = std::min(std::max(last, markedLast_), rows_ - 1);
+  markedFirst_ = first;
+  markedLast_ = last;
+  if (top <= bottom) emit dataChanged(index(top), index(bottom), {InBlockRole});
 }
 
 void TileListModel::ContentChanged(std::size_t first, std::size_t last) {
@@ -197,6 +218,12 @@ void TileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   const bool selected = option.state.testFlag(QStyle::State_Selected);
   PaintListEntry(*painter, option.rect, model->TileAt(index.row()),
                  static_cast<std::size_t>(index.row()), selected, colors, option.font);
+  if (!selected && model->InBlock(index.row())) {
+    // Left of the tile's picture, in its margin.
+    constexpr int kBarWidth = 3;
+    painter->fillRect(QRect(option.rect.left(), option.rect.top(), kBarWidth, option.rect.height()),
+                      colors.highlight);
+  }
   if (option.state.testFlag(QStyle::State_HasFocus)) {
     QStyleOptionFocusRect focus;
     focus.QStyleOption::operator=(option);

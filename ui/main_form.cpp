@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -23,6 +24,7 @@
 #include <QPolygon>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
@@ -62,6 +64,18 @@ constexpr int kIconInterval = 400;  // ms
 // from there, a title bar's height apart.
 constexpr QPoint kFirstWindowAt(230, 108);
 constexpr int kPreviewGap = 8;  // between the main window and the preview
+
+// The sizes View > Block offers, in its order.
+struct BlockSize {
+  int across, down;
+  const char* text;
+};
+constexpr BlockSize kBlockSizes[] = {
+    {1, 1, "&1 \u00d7 1"}, {2, 1, "&2 \u00d7 1"}, {1, 2, "1 \u00d7 &2"},
+    {2, 2, "2 \u00d7 &2"}, {3, 3, "&3 \u00d7 3"}, {4, 4, "&4 \u00d7 4"},
+};
+const char kBlockAcrossKey[] = "blockAcross";
+const char kBlockDownKey[] = "blockDown";
 
 QIcon LoadFrameIcon(int frame) {
   QIcon icon;
@@ -521,6 +535,8 @@ void TMainForm::createActions() {
   MoveTileDownMenu =
       MakeAction(QStringLiteral("Move Tile &Down"), QKeySequence(Qt::ALT | Qt::Key_Down),
                  &TMainForm::MoveTileDownButtonClick);
+  GoToTileMenu = MakeAction(QStringLiteral("&Go to Tile\u2026"), ctrl(Qt::Key_L),
+                            &TMainForm::GoToTileMenuClick);
 
   ShowGridMenu =
       MakeAction(QStringLiteral("&Show Grid"), ctrl(Qt::Key_G), &TMainForm::ShowGridMenuClick);
@@ -536,6 +552,23 @@ void TMainForm::createActions() {
       MakeAction(QStringLiteral("Zoom &Out"), ctrl(Qt::Key_Minus), &TMainForm::ZoomOutMenuClick);
   ActualSizeMenu =
       MakeAction(QStringLiteral("&Actual Size"), ctrl(Qt::Key_0), &TMainForm::ActualSizeMenuClick);
+
+  // The block sizes; their mnemonics are their digits, a digit that several
+  // share going from one to the next.
+  auto* blockGroup = new QActionGroup(this);
+  for (int k = 0; k < kBlockSizeCount; ++k) {
+    const BlockSize size = kBlockSizes[k];
+    BlockSizeItems[k] = MakeAction(QString::fromUtf8(size.text), {},
+                                   [this, size] { SetBlockSize(size.across, size.down); });
+    BlockSizeItems[k]->setCheckable(true);
+    blockGroup->addAction(BlockSizeItems[k]);
+  }
+  BlockSizeItems[0]->setChecked(true);
+  {
+    const QSettings settings;
+    SetBlockSize(settings.value(QLatin1String(kBlockAcrossKey), 1).toInt(),
+                 settings.value(QLatin1String(kBlockDownKey), 1).toInt());
+  }
 
   // The digit keys choose the colours; where the top row gives & é " ' and
   // its digits need Shift (French AZERTY), those characters do as well.
@@ -555,8 +588,9 @@ void TMainForm::createActions() {
 
   AboutMenu = MakeAction(QStringLiteral("&About"), {}, &TMainForm::AboutMenuClick);
   // Keys of the window, also where no menu shows them.
-  for (QAction* action : {UndoMenu, RedoMenu, PreviewMenu, RemoveTileMenu, MoveTileUpMenu,
-                          MoveTileDownMenu, ZoomInMenu, ZoomOutMenu, ActualSizeMenu}) {
+  for (QAction* action :
+       {UndoMenu, RedoMenu, PreviewMenu, RemoveTileMenu, MoveTileUpMenu, MoveTileDownMenu,
+        GoToTileMenu, ZoomInMenu, ZoomOutMenu, ActualSizeMenu}) {
     addAction(action);
   }
   for (const TileCommand& command : kTileCommands) addAction(this->*command.action);
@@ -599,6 +633,7 @@ void TMainForm::createMenus() {
   TileMenu->addAction(RemoveTileMenu);
   TileMenu->addAction(MoveTileUpMenu);
   TileMenu->addAction(MoveTileDownMenu);
+  TileMenu->addAction(GoToTileMenu);
   TileMenu->addSeparator();
   ColorMenu = TileMenu->addMenu(QStringLiteral("Drawing &Colour"));
   for (QAction* action : ColorKeys) ColorMenu->addAction(action);
@@ -606,6 +641,8 @@ void TMainForm::createMenus() {
   ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
   ViewMenu->addAction(ShowGridMenu);
   ViewMenu->addAction(PreviewMenu);
+  BlockMenu = ViewMenu->addMenu(QStringLiteral("&Block"));
+  for (QAction* action : BlockSizeItems) BlockMenu->addAction(action);
   ViewMenu->addSeparator();
   ViewMenu->addAction(ZoomInMenu);
   ViewMenu->addAction(ZoomOutMenu);
@@ -701,11 +738,41 @@ void TMainForm::DocumentChanged(const Change& change) {
   if (change.rows != Change::Rows::Unchanged || change.currentChanged) SyncListSelection();
   if (change.savedChanged) UpdateTitle();
   if (!drawing_) ScheduleRecovery();
-  if (change.gridChanged) {
+  if (BlockChanged(change)) {
     DrawBox->update();
     if (Preview && Preview->isVisible()) Preview->update();
   }
   syncingList_ = syncing;
+}
+
+bool TMainForm::BlockChanged(const Change& change) const {
+  if (change.gridChanged || change.rows != Change::Rows::Unchanged) return true;
+  if (!change.tilesChanged) return false;
+  const std::size_t first = tiles_.Current();
+  const auto places = static_cast<std::size_t>(blockAcross_ * blockDown_);
+  return change.firstTile < first + places && change.lastTile >= first;
+}
+
+Block TMainForm::CurrentBlock() const {
+  return Block(tiles_.Tiles(), tiles_.Current(), blockAcross_, blockDown_);
+}
+
+void TMainForm::SetBlockSize(int across, int down) {
+  const auto size =
+      std::find_if(std::begin(kBlockSizes), std::end(kBlockSizes),
+                   [&](const BlockSize& s) { return s.across == across && s.down == down; });
+  if (size == std::end(kBlockSizes)) return;
+  BlockSizeItems[size - std::begin(kBlockSizes)]->setChecked(true);
+  if (across == blockAcross_ && down == blockDown_) return;
+  blockAcross_ = across;
+  blockDown_ = down;
+  TileListItems->SetBlockTiles(across * down);
+  QSettings settings;
+  settings.setValue(QLatin1String(kBlockAcrossKey), across);
+  settings.setValue(QLatin1String(kBlockDownKey), down);
+  DrawBox->update();
+  if (Preview) Preview->FitBlock();
+  emit blockSizeChanged(across, down);
 }
 
 void TMainForm::SyncListSelection() {
@@ -827,6 +894,19 @@ void TMainForm::TileListClick(int row) {
   if (row >= 0) tiles_.Select(static_cast<std::size_t>(row));
 }
 
+void TMainForm::GoToTileMenuClick() {
+  const int count = static_cast<int>(tiles_.Count());
+  bool ok = false;
+  const int number = QInputDialog::getInt(
+      this, QStringLiteral("Go to Tile"),
+      QStringLiteral("Type the number of the tile to go to, from 1 to %1.").arg(count),
+      static_cast<int>(tiles_.Current()) + 1, 1, count, 1, &ok);
+  if (!ok) return;
+  TileListClick(number - 1);
+  // Also when it was selected already but scrolled out of sight.
+  TileList->scrollTo(TileListItems->index(static_cast<int>(tiles_.Current())));
+}
+
 void TMainForm::TileListMove(int from, int to) {
   if (from < 0 || to < 0) return;
   history_.MoveTile("Move Tile", static_cast<std::size_t>(from), static_cast<std::size_t>(to));
@@ -894,7 +974,7 @@ void TMainForm::PreviewMenuClick() {
     return;
   }
   if (!Preview) {
-    Preview = new PreviewWindow(this, [this]() -> const Tile& { return tiles_.CurrentTileData(); });
+    Preview = new PreviewWindow(this, [this] { return CurrentBlock(); });
     connect(Preview, &PreviewWindow::closed, this, [this] { PreviewMenu->setChecked(false); });
   }
   // Beside the main window where there is room, and wholly on its screen.

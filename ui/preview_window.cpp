@@ -7,15 +7,21 @@
 
 namespace kestrova {
 
-PreviewWindow::PreviewWindow(QWidget* owner, std::function<const Tile&()> tile)
-    : QWidget(owner, Qt::Tool), tile_(std::move(tile)) {
+PreviewWindow::PreviewWindow(QWidget* owner, std::function<Block()> block)
+    : QWidget(owner, Qt::Tool), block_(std::move(block)) {
   setWindowTitle(QStringLiteral("Preview"));
-  setFixedSize(PreviewSize());
   setAttribute(Qt::WA_OpaquePaintEvent);
+  FitBlock();
+}
+
+void PreviewWindow::FitBlock() {
+  const Block block = block_();
+  setFixedSize(PreviewSize(block.Width(), block.Height()));
+  update();
 }
 
 QImage PreviewWindow::Picture() const {
-  return PreviewPicture(tile_(), palette().color(QPalette::Window));
+  return PreviewPicture(block_(), palette().color(QPalette::Window));
 }
 
 void PreviewWindow::paintEvent(QPaintEvent*) {

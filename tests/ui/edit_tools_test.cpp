@@ -150,17 +150,30 @@ TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
   EXPECT_EQ(MenuTexts(form->EditMenu),
             (std::vector<QString>{"&Undo", "&Redo", "-", "&Copy Selected",
                                   "&Paste into Selected Tile", "P&aste as New Tile"}));
-  EXPECT_EQ(
-      MenuTexts(form->TileMenu),
-      (std::vector<QString>{"Flip &Horizontal", "Flip &Vertical", "Rotate &Clockwise",
-                            "Rotate C&ounter-clockwise", "Shift &Left", "Shift &Right", "Shift &Up",
-                            "Shift &Down", "&Invert", "Cl&ear", "&Fill with Drawing Colour", "-",
-                            "Insert &Blank Tile", "Du&plicate Tile", "&Remove Tile",
-                            "Move Tile &Up", "Move Tile &Down", "-", "Drawing &Colour"}));
+  EXPECT_EQ(MenuTexts(form->TileMenu), (std::vector<QString>{"Flip &Horizontal",
+                                                             "Flip &Vertical",
+                                                             "Rotate &Clockwise",
+                                                             "Rotate C&ounter-clockwise",
+                                                             "Shift &Left",
+                                                             "Shift &Right",
+                                                             "Shift &Up",
+                                                             "Shift &Down",
+                                                             "&Invert",
+                                                             "Cl&ear",
+                                                             "&Fill with Drawing Colour",
+                                                             "-",
+                                                             "Insert &Blank Tile",
+                                                             "Du&plicate Tile",
+                                                             "&Remove Tile",
+                                                             "Move Tile &Up",
+                                                             "Move Tile &Down",
+                                                             "&Go to Tile\u2026",
+                                                             "-",
+                                                             "Drawing &Colour"}));
   EXPECT_EQ(MenuTexts(form->ColorMenu),
             (std::vector<QString>{"&White", "&Light Gray", "&Dark Gray", "&Black"}));
   EXPECT_EQ(MenuTexts(form->ViewMenu),
-            (std::vector<QString>{"&Show Grid", "&Preview", "-", "Zoom &In", "Zoom &Out",
+            (std::vector<QString>{"&Show Grid", "&Preview", "&Block", "-", "Zoom &In", "Zoom &Out",
                                   "&Actual Size"}));
   EXPECT_TRUE(form->PreviewMenu->isCheckable());
   EXPECT_FALSE(form->PreviewMenu->isChecked());

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <cstddef>
 
+#include "kestrova/block.h"
 #include "kestrova/tile.h"
 
 class QFont;
@@ -26,6 +27,8 @@ inline constexpr int kListEntryHeight = 24;
 
 QColor PaletteColor(ColorIndex index);
 inline const QColor kGridLineColor{0, 0, 128};
+// The line where two tiles of a block meet, clearer than the cells' lines.
+inline const QColor kTileBorderColor{0, 160, 255};
 
 // The tile at its own size, 16 x 16, in the palette colours.
 QImage TileImage(const Tile& tile);
@@ -38,6 +41,25 @@ void RenderTile(const Tile& tile, QPainter& painter, const QRect& rect);
 // cellSize times on white, with navy lines every cellSize pixels when
 // showGrid is set (129 x 129 with lines every 8 pixels at actual size).
 QImage DrawBoxPicture(const Tile& tile, bool showGrid, int cellSize = kGridCell);
+
+// The size in pixels of the editing grid of a block across x down tiles at a
+// cell size: every cell and the last line.
+inline constexpr QSize BlockGridSize(int across, int down, int cellSize) {
+  return QSize(across * kTileSide * cellSize + 1, down * kTileSide * cellSize + 1);
+}
+
+// The editing grid of a block, BlockGridSize() pixels: its tiles laid out
+// row by row, each enlarged cellSize times as in DrawBoxPicture. With the
+// grid shown, each tile has its navy lines, and where two tiles meet the
+// line between them is kTileBorderColor, from one end of their shared edge to
+// the other. Holes show in `hole` and have no lines of their own; a hole
+// also takes the last column or row of the picture beside it. Everything else
+// in that last column and row is white without the grid. For a 1 x 1 block
+// it is exactly DrawBoxPicture.
+QImage BlockGridPicture(const Block& block, bool showGrid, int cellSize, const QColor& hole);
+
+// The block at its own size, 16 pixels per place, holes in `hole`.
+QImage BlockImage(const Block& block, const QColor& hole);
 
 struct ListEntryColors {
   QColor window, windowText, highlight, highlightedText;
@@ -53,34 +75,38 @@ void PaintListEntry(QPainter& painter, const QRect& rect, const Tile& tile, std:
 
 }  // namespace kestrova
 
-// The preview: the tile at the calculator's own size, at twice that, and a
-// 3 x 3 repetition of it at twice the size, side by side on the window colour.
+// The preview: the tile, or a block of tiles, at the calculator's own size, at
+// twice that, and a 3 x 3 repetition of it at twice the size, side by side on
+// the window colour. The layout takes the picture's size in pixels (16 x 16
+// for one tile).
 namespace kestrova {
 
 inline constexpr int kPreviewMargin = 8;  // around and between the three pictures
 inline constexpr int kPreviewScale = 2;   // of the enlarged and the repeated picture
 inline constexpr int kPreviewRepeat = 3;  // tiles across and down in the repetition
 
-inline constexpr QRect PreviewOneX() {
-  return QRect(kPreviewMargin, kPreviewMargin, kTileSide, kTileSide);
+inline constexpr QRect PreviewOneX(int width = kTileSide, int height = kTileSide) {
+  return QRect(kPreviewMargin, kPreviewMargin, width, height);
 }
-inline constexpr QRect PreviewTwoX() {
-  return QRect(PreviewOneX().right() + 1 + kPreviewMargin, kPreviewMargin,
-               kPreviewScale * kTileSide, kPreviewScale * kTileSide);
+inline constexpr QRect PreviewTwoX(int width = kTileSide, int height = kTileSide) {
+  return QRect(PreviewOneX(width, height).right() + 1 + kPreviewMargin, kPreviewMargin,
+               kPreviewScale * width, kPreviewScale * height);
 }
-inline constexpr QRect PreviewTiled() {
-  return QRect(PreviewTwoX().right() + 1 + kPreviewMargin, kPreviewMargin,
-               kPreviewRepeat * kPreviewScale * kTileSide,
-               kPreviewRepeat * kPreviewScale * kTileSide);
+inline constexpr QRect PreviewTiled(int width = kTileSide, int height = kTileSide) {
+  return QRect(PreviewTwoX(width, height).right() + 1 + kPreviewMargin, kPreviewMargin,
+               kPreviewRepeat * kPreviewScale * width, kPreviewRepeat * kPreviewScale * height);
 }
-// 176 x 112.
-inline constexpr QSize PreviewSize() {
-  return QSize(PreviewTiled().right() + 1 + kPreviewMargin,
-               PreviewTiled().bottom() + 1 + kPreviewMargin);
+// 176 x 112 for one tile.
+inline constexpr QSize PreviewSize(int width = kTileSide, int height = kTileSide) {
+  return QSize(PreviewTiled(width, height).right() + 1 + kPreviewMargin,
+               PreviewTiled(width, height).bottom() + 1 + kPreviewMargin);
 }
 
 // Pixel-exact: every tile pixel becomes a solid block; everything outside the
 // three pictures is the background.
 QImage PreviewPicture(const Tile& tile, const QColor& background);
+// The same for a block, its size Width() x Height(); holes show the
+// background.
+QImage PreviewPicture(const Block& block, const QColor& background);
 
 }  // namespace kestrova

@@ -71,9 +71,14 @@ class SelectionFrame : public QWidget {
 // One row per tile. It hears of the document's changes itself: a change of
 // the list's shape is begun before the document changes and ended after,
 // so views always see a consistent model. It must not outlive the document.
+//
+// The rows of the tiles in the block being edited, the selected tile and
+// those after it, answer true for InBlockRole.
 class TileListModel : public QAbstractListModel, public TileSetObserver {
   Q_OBJECT
  public:
+  static constexpr int InBlockRole = Qt::UserRole + 1;
+
   TileListModel(TileSet& tiles, QObject* parent);
   ~TileListModel() override;
 
@@ -84,6 +89,14 @@ class TileListModel : public QAbstractListModel, public TileSetObserver {
   QVariant data(const QModelIndex& index, int role) const override;
 
   const Tile& TileAt(int row) const { return tiles_.TileAt(static_cast<std::size_t>(row)); }
+  // The block holds this many tiles (1 to 16) from the selected one on, as
+  // far as the set goes.
+  void SetBlockTiles(int count);
+  int BlockTiles() const { return blockTiles_; }
+  bool InBlock(int row) const {
+    const auto first = static_cast<int>(tiles_.Current());
+    return row >= first && row < first + blockTiles_ && row < rows_;
+  }
   void TilesAboutToChange(const Change& change) override;
   void TilesChanged(const Change& change) override;
   // Whether the document is telling of a change: a view's current row that
@@ -95,16 +108,23 @@ class TileListModel : public QAbstractListModel, public TileSetObserver {
 
  private:
   void ContentChanged(std::size_t first, std::size_t last);
+  // Tells the views of the rows whose mark may have changed since the last
+  // time.
+  void MarkBlock();
 
   TileSet& tiles_;
   int rows_;
   int changing_ = 0;  // changes told of and not ended yet
+  int blockTiles_ = 1;
+  int markedFirst_ = 0, markedLast_ = 0;  // the rows marked when last told
   bool holding_ = false;
   bool pending_ = false;
   std::size_t pendingFirst_ = 0, pendingLast_ = 0;
 };
 
-// Draws an entry: the fill, the tile at its own size and "Tile N".
+// Draws an entry: the fill, the tile at its own size and "Tile N"; an entry
+// of the block that is not the selected one has a bar at its left in the
+// highlight colour.
 class TileListDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "kestrova/block.h"
 #include "kestrova/controls.h"
 #include "kestrova/edit_history.h"
 #include "kestrova/file_format.h"
@@ -73,6 +74,15 @@ class TMainForm : public QMainWindow {
   const QString& TileClipboardFormat() const { return tileClipboardFormat_; }
   const QIcon& FrameIcon(int frame) const { return frame == 0 ? icon1_ : icon2_; }
 
+  // The block being edited: BlockAcross() x BlockDown() tiles from the
+  // selected one on, laid out row by row. View > Block chooses its size, which
+  // is kept for the next run.
+  int BlockAcross() const { return blockAcross_; }
+  int BlockDown() const { return blockDown_; }
+  kestrova::Block CurrentBlock() const;
+  // One of the sizes View > Block offers; others are ignored.
+  void SetBlockSize(int across, int down);
+
   // Controls.
   QFrame* TilePanel = nullptr;
   DrawBoxWidget* DrawBox = nullptr;
@@ -131,8 +141,13 @@ class TMainForm : public QMainWindow {
   QAction* RemoveTileMenu = nullptr;
   QAction* MoveTileUpMenu = nullptr;
   QAction* MoveTileDownMenu = nullptr;
+  QAction* GoToTileMenu = nullptr;
   QAction* ShowGridMenu = nullptr;
   QAction* PreviewMenu = nullptr;
+  // View > Block: one check item for each block size, 1 x 1 first.
+  QMenu* BlockMenu = nullptr;
+  static constexpr int kBlockSizeCount = 6;
+  QAction* BlockSizeItems[kBlockSizeCount] = {};
   // Tile > Drawing Colour: one check item for each colour, chosen by the keys
   // 1 to 4 (or the characters of those keys on layouts where the digits need
   // Shift); the checked one is the drawing colour.
@@ -177,6 +192,8 @@ class TMainForm : public QMainWindow {
   void RemoveTileButtonClick();
   void MoveTileUpButtonClick();
   void MoveTileDownButtonClick();
+  // Asks for a tile's number and selects that tile.
+  void GoToTileMenuClick();
   // A tile dragged in the list to another place.
   void TileListMove(int from, int to);
   void VarNameEditExit(Qt::FocusReason reason);
@@ -231,6 +248,10 @@ class TMainForm : public QMainWindow {
   // area of the screen that holds it.
   int LargestFittingCellSize() const;
 
+ signals:
+  // View > Block chose another size.
+  void blockSizeChanged(int across, int down);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -279,6 +300,8 @@ class TMainForm : public QMainWindow {
   QAction* MakeAction(const QString& text, const QKeySequence& shortcut, Handler handler);
 
   void DocumentChanged(const Change& change);
+  // Whether the change touches what the block shows.
+  bool BlockChanged(const Change& change) const;
   void SyncListSelection();
   void PaintCell(QPoint cell);
   void PaintTo(QPoint position);
@@ -319,6 +342,7 @@ class TMainForm : public QMainWindow {
   bool followingList_ = false;  // the list made a tile current itself
   bool nameErrorPending_ = false;
   int iconFrame_ = 0;
+  int blockAcross_ = 1, blockDown_ = 1;
   QString tileClipboardFormat_;
   QIcon icon1_, icon2_;
   WindowLayout layout_;
