@@ -384,6 +384,14 @@ void TMainForm::createActions() {
   MoveTileDownMenu =
       MakeAction(QStringLiteral("Move Tile &Down"), QKeySequence(Qt::ALT | Qt::Key_Down),
                  &TMainForm::MoveTileDownButtonClick);
+  // The buttons' tooltips give the keys of the same commands.
+  const std::pair<QPushButton*, QAction*> buttonKeys[] = {{RemoveTileButton, RemoveTileMenu},
+                                                          {MoveTileUpButton, MoveTileUpMenu},
+                                                          {MoveTileDownButton, MoveTileDownMenu}};
+  for (const auto& [button, action] : buttonKeys) {
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(
+        button->accessibleName(), action->shortcut().toString(QKeySequence::NativeText)));
+  }
 
   ShowGridMenu =
       MakeAction(QStringLiteral("&Show Grid"), ctrl(Qt::Key_G), &TMainForm::ShowGridMenuClick);

@@ -262,21 +262,26 @@ TEST_F(ControlsTest, TheFocusedSwatchShowsTheFocus) {
   }
 }
 
-// The buttons are named for what they do and say it in a tooltip; the name
-// box is named by its label.
+// The buttons are named for what they do and say it, with its key, in a
+// tooltip; the name box is named by its label.
 TEST_F(ControlsTest, ButtonsAndTheNameBoxAreNamed) {
-  const std::pair<QPushButton*, const char*> buttons[] = {
-      {form->AddTileButton, "Add Tile"},
-      {form->RemoveTileButton, "Remove Tile"},
-      {form->MoveTileUpButton, "Move Tile Up"},
-      {form->MoveTileDownButton, "Move Tile Down"},
+  struct Named {
+    QPushButton* button;
+    const char* name;
+    const char* tooltip;  // with the key of the same command
   };
-  for (const auto& [button, name] : buttons) {
-    SCOPED_TRACE(name);
-    QAccessibleInterface* face = Interface(button);
+  const Named buttons[] = {
+      {form->AddTileButton, "Add Tile", "Add Tile"},
+      {form->RemoveTileButton, "Remove Tile", "Remove Tile (Ctrl+Del)"},
+      {form->MoveTileUpButton, "Move Tile Up", "Move Tile Up (Alt+Up)"},
+      {form->MoveTileDownButton, "Move Tile Down", "Move Tile Down (Alt+Down)"},
+  };
+  for (const Named& named : buttons) {
+    SCOPED_TRACE(named.name);
+    QAccessibleInterface* face = Interface(named.button);
     EXPECT_EQ(face->role(), QAccessible::Button);
-    EXPECT_EQ(face->text(QAccessible::Name), name);
-    EXPECT_EQ(button->toolTip(), name);
+    EXPECT_EQ(face->text(QAccessible::Name), named.name);
+    EXPECT_EQ(named.button->toolTip(), named.tooltip);
   }
   // The signs stay on the buttons.
   EXPECT_EQ(form->AddTileButton->text(), "+");
