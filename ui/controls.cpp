@@ -25,10 +25,16 @@
 
 namespace kestrova {
 
-DrawBoxWidget::DrawBoxWidget(QWidget* parent) : QWidget(parent) {
+DrawBoxWidget::DrawBoxWidget(QWidget* parent) : QWidget(parent), cellSize_(kGridCell) {
   setFixedSize(kGridSize, kGridSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
+}
+
+void DrawBoxWidget::SetCellSize(int cellSize) {
+  cellSize_ = cellSize;
+  setFixedSize(GridSide(cellSize), GridSide(cellSize));
+  update();
 }
 
 void DrawBoxWidget::paintEvent(QPaintEvent*) {

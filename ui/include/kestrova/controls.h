@@ -25,6 +25,10 @@ class DrawBoxWidget : public QWidget {
  public:
   explicit DrawBoxWidget(QWidget* parent);
 
+  // The side of a cell in pixels; the widget is GridSide(CellSize()) square.
+  void SetCellSize(int cellSize);
+  int CellSize() const { return cellSize_; }
+
   std::function<void(QPainter&)> onPaint;
   std::function<void(Qt::MouseButton, QPoint, Qt::KeyboardModifiers)> onMouseDown;
   std::function<void(Qt::MouseButton, QPoint)> onMouseUp;
@@ -35,6 +39,9 @@ class DrawBoxWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  int cellSize_;
 };
 
 // The name of a drawing colour as the user reads it: "White", "Light Gray",
