@@ -1,10 +1,14 @@
 #include "kestrova/controls.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QIconEngine>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,7 +16,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "kestrova/file_format.h"
 #include "kestrova/render.h"
@@ -48,25 +54,331 @@ void DrawBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (onMouseUp) onMouseUp(event->button(), event->position().toPoint());
 }
 
-SwatchPanel::SwatchPanel(QWidget* parent, const QColor& color) : QFrame(parent) {
-  setFrameStyle(QFrame::Box | QFrame::Plain);
-  setLineWidth(1);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, color);
-  palette.setColor(QPalette::WindowText, Qt::black);
-  setPalette(palette);
-  setAutoFillBackground(true);
+QString ColorName(ColorIndex color) {
+  static const char* const names[] = {"White", "Light Gray", "Dark Gray", "Black"};
+  return QString::fromLatin1(names[color & 3u]);
 }
 
-void SwatchPanel::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
+namespace {
+
+// Of the palette's white and black, the one that stands out more on color.
+QColor ContrastingGray(const QColor& color) {
+  return qGray(color.rgb()) >= 96 ? PaletteColor(3) : PaletteColor(0);
 }
 
-void SwatchPanel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click =
-      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  pressed_ = false;
-  if (click) emit clicked();
+// The painter's device pixels that lie wholly inside rect, as whole pixels:
+// left, top, right and bottom are the first and last columns and rows.
+struct DevicePixels {
+  int left, top, right, bottom;
+  bool Empty() const { return right < left || bottom < top; }
+};
+
+DevicePixels WholeDevicePixels(const QTransform& toDevice, const QRectF& rect) {
+  // Tolerates the rounding of scale factors such as 1.25 in floating point.
+  constexpr double kSlack = 1e-6;
+  const QRectF device = toDevice.mapRect(rect);
+  return {static_cast<int>(std::ceil(device.left() - kSlack)),
+          static_cast<int>(std::ceil(device.top() - kSlack)),
+          static_cast<int>(std::floor(device.right() + kSlack)) - 1,
+          static_cast<int>(std::floor(device.bottom() + kSlack)) - 1};
+}
+
+}  // namespace
+
+void DrawOutline(QPainter& painter, const QRectF& rect, const QColor& color, bool dotted) {
+  painter.save();
+  const QTransform toDevice = painter.deviceTransform();
+  const DevicePixels px = WholeDevicePixels(toDevice, rect);
+  // Draws in device pixels: the transform that is left after resetting maps
+  // the widget's origin to the device (its place and the scale factor).
+  painter.resetTransform();
+  const QTransform base = painter.deviceTransform();
+  painter.setWorldTransform(base.inverted());
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const int width = std::max(1, static_cast<int>(std::floor(toDevice.m11() + 1e-6)));
+  if (!px.Empty()) {
+    const int w = std::min(width, (px.right - px.left + 1 + 1) / 2);
+    const int h = std::min(width, (px.bottom - px.top + 1 + 1) / 2);
+    // A dot and a gap of the line's width, along each side; the corners are
+    // always drawn.
+    const auto side = [&](int x, int y, int length, bool horizontal, int thickness) {
+      for (int at = 0; at < length; at += dotted ? 2 * width : length) {
+        const int run = dotted ? std::min(width, length - at) : length;
+        painter.fillRect(
+            horizontal ? QRect(x + at, y, run, thickness) : QRect(x, y + at, thickness, run),
+            color);
+      }
+    };
+    const int columns = px.right - px.left + 1, rows = px.bottom - px.top + 1;
+    side(px.left, px.top, columns, true, h);
+    side(px.left, px.bottom - h + 1, columns, true, h);
+    side(px.left, px.top, rows, false, w);
+    side(px.right - w + 1, px.top, rows, false, w);
+    if (dotted) {
+      // The far corners, whatever the length of the sides.
+      painter.fillRect(QRect(px.right - w + 1, px.top, w, h), color);
+      painter.fillRect(QRect(px.left, px.bottom - h + 1, w, h), color);
+      painter.fillRect(QRect(px.right - w + 1, px.bottom - h + 1, w, h), color);
+    }
+  }
+  painter.restore();
+}
+
+SwatchPanel::SwatchPanel(QWidget* parent, ColorIndex color)
+    : QAbstractButton(parent), color_(static_cast<ColorIndex>(color & 3u)) {
+  setText(ColorName(color_));
+  setCheckable(true);
+  setAutoExclusive(true);
+  // Only the chosen swatch is reached by Tab; a click chooses a swatch
+  // without taking the keyboard focus from where it is.
+  setFocusPolicy(Qt::NoFocus);
+  connect(this, &QAbstractButton::toggled, this, &SwatchPanel::CheckedChanged);
+}
+
+void SwatchPanel::CheckedChanged(bool checked) {
+  setFocusPolicy(checked ? Qt::TabFocus : Qt::NoFocus);
+  if (!checked) return;
+  // The focus goes with the choice, as in any group of radio buttons.
+  const QList<QAbstractButton*> members =
+      group() ? group()->buttons()
+              : (parentWidget() ? parentWidget()->findChildren<QAbstractButton*>(
+                                      QString(), Qt::FindDirectChildrenOnly)
+                                : QList<QAbstractButton*>());
+  for (QAbstractButton* member : members) {
+    if (member != this && member->hasFocus() && qobject_cast<SwatchPanel*>(member)) {
+      setFocus(Qt::OtherFocusReason);
+      break;
+    }
+  }
+}
+
+void SwatchPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), PaletteColor(color_));
+  DrawOutline(painter, rect(), palette().color(QPalette::WindowText), false);
+  if (hasFocus()) {
+    DrawOutline(painter, QRectF(rect()).adjusted(3, 3, -3, -3),
+                ContrastingGray(PaletteColor(color_)), true);
+  }
+}
+
+void SwatchPanel::keyPressEvent(QKeyEvent* event) {
+  int step = 0;
+  switch (event->key()) {
+    case Qt::Key_Up:
+      step = -1;
+      break;
+    case Qt::Key_Down:
+      step = 1;
+      break;
+    case Qt::Key_Left:
+      step = layoutDirection() == Qt::RightToLeft ? 1 : -1;
+      break;
+    case Qt::Key_Right:
+      step = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+      break;
+    default:
+      QAbstractButton::keyPressEvent(event);
+      return;
+  }
+  QList<SwatchPanel*> members;
+  if (group()) {
+    for (QAbstractButton* member : group()->buttons()) {
+      if (auto* swatch = qobject_cast<SwatchPanel*>(member)) members.append(swatch);
+    }
+  }
+  const auto count = members.size();
+  const auto at = members.indexOf(this);
+  if (at < 0) {
+    QAbstractButton::keyPressEvent(event);
+    return;
+  }
+  // The one before or after, round the group, passing over any that cannot
+  // be chosen.
+  for (qsizetype k = 1; k < count; ++k) {
+    SwatchPanel* next = members[(at + step * k + count * k) % count];
+    if (next->isEnabled() && next->isVisibleTo(window())) {
+      next->click();
+      next->setFocus(Qt::TabFocusReason);
+      break;
+    }
+  }
+  event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// The swatches for assistive tools
+
+namespace {
+
+// A swatch: a radio button, checked when it is the chosen colour.
+class SwatchAccessible final : public QAccessibleWidget {
+ public:
+  explicit SwatchAccessible(SwatchPanel* swatch)
+      : QAccessibleWidget(swatch, QAccessible::RadioButton) {}
+
+  SwatchPanel* swatch() const { return static_cast<SwatchPanel*>(widget()); }
+
+  QAccessibleInterface* parent() const override {
+    if (auto* group = qobject_cast<SwatchGroup*>(swatch()->group())) {
+      return QAccessible::queryAccessibleInterface(group);
+    }
+    return QAccessibleWidget::parent();
+  }
+
+  QString text(QAccessible::Text type) const override {
+    if (type == QAccessible::Name) {
+      const QString name = widget()->accessibleName();
+      return name.isEmpty() ? swatch()->text() : name;
+    }
+    return QAccessibleWidget::text(type);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.checkable = true;
+    state.checked = swatch()->isChecked();
+    state.pressed = swatch()->isDown();
+    // Reached by the arrow keys, though only the chosen one by Tab.
+    if (widget()->isEnabled()) state.focusable = true;
+    return state;
+  }
+
+  QStringList actionNames() const override {
+    if (!widget()->isEnabled()) return {};
+    return {toggleAction(), pressAction(), setFocusAction()};
+  }
+
+  void doAction(const QString& action) override {
+    if (!widget()->isEnabled()) return;
+    if (action == toggleAction() || action == pressAction()) {
+      swatch()->click();
+    } else if (action == setFocusAction()) {
+      widget()->setFocus(Qt::OtherFocusReason);
+    }
+  }
+
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// The group of swatches: a named grouping whose children are the swatches.
+class SwatchGroupAccessible final : public QAccessibleObject {
+ public:
+  explicit SwatchGroupAccessible(SwatchGroup* group) : QAccessibleObject(group) {}
+
+  SwatchGroup* group() const { return static_cast<SwatchGroup*>(object()); }
+
+  QWindow* window() const override {
+    QWidget* parent = group()->SwatchParent();
+    return parent ? parent->window()->windowHandle() : nullptr;
+  }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(group()->SwatchParent());
+  }
+  int childCount() const override { return static_cast<int>(group()->buttons().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QAbstractButton*> members = group()->buttons();
+    return index >= 0 && index < members.size()
+               ? QAccessible::queryAccessibleInterface(members[index])
+               : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!child) return -1;
+    return static_cast<int>(
+        group()->buttons().indexOf(qobject_cast<QAbstractButton*>(child->object())));
+  }
+  QAccessibleInterface* focusChild() const override {
+    for (QAbstractButton* member : group()->buttons()) {
+      if (member->hasFocus()) return QAccessible::queryAccessibleInterface(member);
+    }
+    return nullptr;
+  }
+
+  QString text(QAccessible::Text type) const override {
+    return type == QAccessible::Name ? group()->Name() : QString();
+  }
+  QAccessible::Role role() const override { return QAccessible::Grouping; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    bool shown = false;
+    for (QAbstractButton* member : group()->buttons()) shown = shown || member->isVisible();
+    if (!shown) state.invisible = true;
+    return state;
+  }
+  QRect rect() const override {
+    QRect area;
+    for (QAbstractButton* member : group()->buttons()) {
+      if (member->isVisible()) area |= QRect(member->mapToGlobal(QPoint(0, 0)), member->size());
+    }
+    return area;
+  }
+};
+
+// The widget that holds the swatches: its children show the group in the
+// place of the swatches.
+class SwatchParentAccessible final : public QAccessibleWidget {
+ public:
+  explicit SwatchParentAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+
+  int childCount() const override { return static_cast<int>(Children().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const std::vector<QAccessibleInterface*> children = Children();
+    return index >= 0 && index < static_cast<int>(children.size()) ? children[index] : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const std::vector<QAccessibleInterface*> children = Children();
+    const auto at = std::find(children.begin(), children.end(), child);
+    return at == children.end() ? -1 : static_cast<int>(at - children.begin());
+  }
+
+ private:
+  std::vector<QAccessibleInterface*> Children() const {
+    std::vector<QAccessibleInterface*> children;
+    std::vector<const SwatchGroup*> groups;
+    const int count = QAccessibleWidget::childCount();
+    children.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+      QAccessibleInterface* child = QAccessibleWidget::child(k);
+      if (!child) continue;
+      const auto* button = qobject_cast<QAbstractButton*>(child->object());
+      auto* group = button ? qobject_cast<SwatchGroup*>(button->group()) : nullptr;
+      if (!group || group->SwatchParent() != widget()) {
+        children.push_back(child);
+      } else if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
+        groups.push_back(group);
+        children.push_back(QAccessible::queryAccessibleInterface(group));
+      }
+    }
+    return children;
+  }
+};
+
+QAccessibleInterface* SwatchAccessibleFactory(const QString&, QObject* object) {
+  if (auto* swatch = qobject_cast<SwatchPanel*>(object)) return new SwatchAccessible(swatch);
+  if (auto* group = qobject_cast<SwatchGroup*>(object)) return new SwatchGroupAccessible(group);
+  if (object && object->isWidgetType() &&
+      object->findChild<SwatchGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
+    return new SwatchParentAccessible(static_cast<QWidget*>(object));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SwatchGroup::SwatchGroup(QWidget* swatchParent, const QString& name)
+    : QButtonGroup(swatchParent), name_(name) {
+  static const bool installed = [] {
+    QAccessible::installFactory(&SwatchAccessibleFactory);
+    return true;
+  }();
+  (void)installed;
+  setExclusive(true);
+  // An interface of the parent made before the group was there would not
+  // show it; the next one asked for will.
+  QAccessibleInterface* parentInterface = QAccessible::queryAccessibleInterface(swatchParent);
+  if (parentInterface && !dynamic_cast<SwatchParentAccessible*>(parentInterface)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(parentInterface));
+  }
 }
 
 SelectionFrame::SelectionFrame(QWidget* parent) : QWidget(parent) {
@@ -76,9 +388,120 @@ SelectionFrame::SelectionFrame(QWidget* parent) : QWidget(parent) {
 
 void SelectionFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(0, 0, width() - 1, height() - 1);
+  DrawOutline(painter, rect(), palette().color(QPalette::WindowText), true);
+}
+
+// ---------------------------------------------------------------------------
+// The arrows of the move buttons
+
+namespace {
+
+constexpr int kGlyphSide = 9;
+
+// The glyph at side x side pixels, with smoothed edges: each pixel's opacity
+// is the part of it, sampled 4 x 4, that the triangle covers. Drawn without
+// a painter, which start-up need not set up.
+QImage TriangleImage(bool up, const QColor& color, int side) {
+  constexpr int kSamples = 4;
+  // In units of the 9 x 9 glyph: apex at the top centre for up, at the
+  // bottom centre for down.
+  const double baseY = up ? 7.5 : 1.5, apexY = up ? 1 : 8, half = kGlyphSide / 2.0;
+  const double unit = static_cast<double>(kGlyphSide) / side;
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  const QRgb rgb = color.rgb();
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      int covered = 0;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const double px = (x + (sx + 0.5) / kSamples) * unit;
+          const double py = (y + (sy + 0.5) / kSamples) * unit;
+          // How far from the base towards the apex; the width shrinks with it.
+          const double t = (py - baseY) / (apexY - baseY);
+          if (t >= 0 && t <= 1 && std::abs(px - half) <= half * (1 - t)) ++covered;
+        }
+      }
+      const int alpha = color.alpha() * covered / (kSamples * kSamples);
+      image.setPixel(x, y, qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alpha)));
+    }
+  }
+  return image;
+}
+
+class TriangleIconEngine final : public QIconEngine {
+ public:
+  TriangleIconEngine(bool up, const QColor& color, const QColor& disabledColor)
+      : up_(up), color_(color), disabledColor_(disabledColor) {}
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return size.boundedTo(QSize(kGlyphSide, kGlyphSide));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1.0);
+  }
+  // Asked for a size already multiplied by the scale factor: the glyph is
+  // drawn at that many device pixels.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+    const int side =
+        std::min({size.width(), size.height(), static_cast<int>(std::lround(kGlyphSide * scale))});
+    if (side <= 0) return {};
+    QImage image = TriangleImage(up_, mode == QIcon::Disabled ? disabledColor_ : color_, side);
+    image.setDevicePixelRatio(scale);
+    return QPixmap::fromImage(std::move(image));
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const QSize device(static_cast<int>(std::lround(rect.width() * scale)),
+                       static_cast<int>(std::lround(rect.height() * scale)));
+    const QPixmap glyph = scaledPixmap(device, mode, state, scale);
+    const QSizeF shown = QSizeF(glyph.size()) / scale;
+    painter->drawPixmap(QRectF(QPointF(rect.x() + (rect.width() - shown.width()) / 2,
+                                       rect.y() + (rect.height() - shown.height()) / 2),
+                               shown),
+                        glyph, QRectF(glyph.rect()));
+  }
+  QIconEngine* clone() const override {
+    return new TriangleIconEngine(up_, color_, disabledColor_);
+  }
+  QString key() const override { return QStringLiteral("KestrovaTriangle"); }
+
+ private:
+  bool up_;
+  QColor color_, disabledColor_;
+};
+
+// Keeps a button's arrow in the button text colour of its palette.
+class ArrowGlyph final : public QObject {
+ public:
+  ArrowGlyph(QAbstractButton* button, bool up) : QObject(button), up_(up) {
+    button->setIconSize(QSize(kGlyphSide, kGlyphSide));
+    Show(button);
+    button->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::PaletteChange) Show(static_cast<QAbstractButton*>(watched));
+    return false;
+  }
+
+ private:
+  void Show(QAbstractButton* button) const {
+    const QPalette& palette = button->palette();
+    button->setIcon(TriangleIcon(up_, palette.color(QPalette::Active, QPalette::ButtonText),
+                                 palette.color(QPalette::Disabled, QPalette::ButtonText)));
+  }
+
+  bool up_;
+};
+
+}  // namespace
+
+QIcon TriangleIcon(bool up, const QColor& color, const QColor& disabledColor) {
+  return QIcon(new TriangleIconEngine(up, color, disabledColor));
+}
+
+void ShowArrowGlyph(QAbstractButton* button, bool up) {
+  new ArrowGlyph(button, up);
 }
 
 TileListModel::TileListModel(TileSet& tiles, QObject* parent)
@@ -225,15 +648,9 @@ void TileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                       colors.highlight);
   }
   if (option.state.testFlag(QStyle::State_HasFocus)) {
-    QStyleOptionFocusRect focus;
-    focus.QStyleOption::operator=(option);
-    focus.backgroundColor = selected ? colors.highlight : colors.window;
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
-    // Some styles fill the focus frame with a tint; the tile keeps its exact
-    // grays.
-    RenderTile(model->TileAt(index.row()), *painter, ListEntryTileRect(option.rect));
+    // A dotted frame in the entry's own text colour, which stands out on its
+    // fill in every palette; styles draw theirs in tints that may not.
+    DrawOutline(*painter, option.rect, selected ? colors.highlightedText : colors.windowText, true);
   }
 }
 

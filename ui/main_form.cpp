@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 #include "kestrova/document.h"
 #include "kestrova/errors.h"
@@ -82,31 +83,6 @@ QIcon LoadFrameIcon(int frame) {
   icon.addPixmap(QPixmap::fromImage(QImage(frame == 1 ? icon1_32 : icon2_32)));
   icon.addPixmap(QPixmap::fromImage(QImage(frame == 1 ? icon1_16 : icon2_16)));
   return icon;
-}
-
-// The up and down arrows of the move buttons, 9 x 9 pixels, black with
-// smoothed edges: each pixel's opacity is the part of it, sampled 4 x 4, that
-// the triangle covers. Drawn without a painter, which start-up need not set up.
-QIcon TriangleIcon(bool up) {
-  constexpr int kSide = 9, kSamples = 4;
-  // Apex at the top centre for up, at the bottom centre for down.
-  const double baseY = up ? 7.5 : 1.5, apexY = up ? 1 : 8, half = kSide / 2.0;
-  QImage image(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      int covered = 0;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const double px = x + (sx + 0.5) / kSamples, py = y + (sy + 0.5) / kSamples;
-          // How far from the base towards the apex; the width shrinks with it.
-          const double t = (py - baseY) / (apexY - baseY);
-          if (t >= 0 && t <= 1 && std::abs(px - half) <= half * (1 - t)) ++covered;
-        }
-      }
-      image.setPixel(x, y, qRgba(0, 0, 0, 255 * covered / (kSamples * kSamples)));
-    }
-  }
-  return QIcon(QPixmap::fromImage(image));
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& text) {
@@ -204,8 +180,12 @@ void TMainForm::createControls() {
   SwatchPanel** swatches[] = {&Color1Panel, &Color2Panel, &Color3Panel, &Color4Panel};
   void (TMainForm::*clicks[])() = {&TMainForm::Color1PanelClick, &TMainForm::Color2PanelClick,
                                    &TMainForm::Color3PanelClick, &TMainForm::Color4PanelClick};
+  ColorGroup = new SwatchGroup(client, QStringLiteral("Drawing colour"));
   for (int k = 0; k < 4; ++k) {
-    auto* swatch = new SwatchPanel(client, PaletteColor(static_cast<ColorIndex>(k)));
+    auto* swatch = new SwatchPanel(client, static_cast<ColorIndex>(k));
+    swatch->setToolTip(QStringLiteral("%1 (%2)").arg(swatch->text()).arg(k + 1));
+    ColorGroup->addButton(swatch, k);
+    swatch->setChecked(k == tiles_.CurrentColor());
     const auto click = clicks[k];
     connect(swatch, &SwatchPanel::clicked, this, [this, click] { Command(click); });
     *swatches[k] = swatch;
@@ -262,11 +242,19 @@ void TMainForm::createControls() {
   AddTileButton = MakeButton(client, QStringLiteral("+"));
   RemoveTileButton = MakeButton(client, QStringLiteral("-"));
   MoveTileUpButton = MakeButton(client, QString());
-  MoveTileUpButton->setIcon(TriangleIcon(true));
-  MoveTileUpButton->setAccessibleName(QStringLiteral("Move tile up"));
+  ShowArrowGlyph(MoveTileUpButton, true);
   MoveTileDownButton = MakeButton(client, QString());
-  MoveTileDownButton->setIcon(TriangleIcon(false));
-  MoveTileDownButton->setAccessibleName(QStringLiteral("Move tile down"));
+  ShowArrowGlyph(MoveTileDownButton, false);
+  // Named for what they do, not for the signs they show.
+  const std::pair<QPushButton*, const char*> buttonNames[] = {
+      {AddTileButton, "Add Tile"},
+      {RemoveTileButton, "Remove Tile"},
+      {MoveTileUpButton, "Move Tile Up"},
+      {MoveTileDownButton, "Move Tile Down"}};
+  for (const auto& [button, name] : buttonNames) {
+    button->setAccessibleName(QString::fromLatin1(name));
+    button->setToolTip(QString::fromLatin1(name));
+  }
   connect(AddTileButton, &QPushButton::clicked, this,
           [this] { Command(&TMainForm::AddTileClick); });
   connect(RemoveTileButton, &QPushButton::clicked, this,
@@ -296,6 +284,8 @@ void TMainForm::createControls() {
   }
   VarNameLabel->setFont(labelFont);
   VarNameEdit = new VarNameEditBox(client);
+  // The label names the box for screen readers.
+  VarNameLabel->setBuddy(VarNameEdit);
   ShowName();
   connect(VarNameEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!showingName_) document_.SetName(text.toLatin1().toStdString());
@@ -309,6 +299,11 @@ void TMainForm::createControls() {
   setTabOrder(RemoveTileButton, MoveTileUpButton);
   setTabOrder(MoveTileUpButton, MoveTileDownButton);
   setTabOrder(MoveTileDownButton, VarNameEdit);
+  // Then the chosen swatch: the arrow keys go on to the others.
+  setTabOrder(VarNameEdit, Color1Panel);
+  setTabOrder(Color1Panel, Color2Panel);
+  setTabOrder(Color2Panel, Color3Panel);
+  setTabOrder(Color3Panel, Color4Panel);
 
   layout_ = LayOutWindow(kGridCell, labelWidth_);
   ApplyLayout();
@@ -537,6 +532,14 @@ void TMainForm::createActions() {
                  &TMainForm::MoveTileDownButtonClick);
   GoToTileMenu = MakeAction(QStringLiteral("&Go to Tile\u2026"), ctrl(Qt::Key_L),
                             &TMainForm::GoToTileMenuClick);
+  // The buttons' tooltips give the keys of the same commands.
+  const std::pair<QPushButton*, QAction*> buttonKeys[] = {{RemoveTileButton, RemoveTileMenu},
+                                                          {MoveTileUpButton, MoveTileUpMenu},
+                                                          {MoveTileDownButton, MoveTileDownMenu}};
+  for (const auto& [button, action] : buttonKeys) {
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(
+        button->accessibleName(), action->shortcut().toString(QKeySequence::NativeText)));
+  }
 
   ShowGridMenu =
       MakeAction(QStringLiteral("&Show Grid"), ctrl(Qt::Key_G), &TMainForm::ShowGridMenuClick);
@@ -886,6 +889,8 @@ void TMainForm::EndStroke() {
 
 void TMainForm::SelectColor(ColorIndex color) {
   tiles_.SetCurrentColor(color);
+  SwatchPanel* swatches[] = {Color1Panel, Color2Panel, Color3Panel, Color4Panel};
+  swatches[color & 3u]->setChecked(true);
   Selection->setGeometry(layout_.selections[color & 3u]);
   ColorKeys[color & 3u]->setChecked(true);
 }

@@ -117,10 +117,12 @@ TEST_F(MainWindowTest, LayoutTitleAndMenus) {
                                "&Import Picture...", "&Export...", "-", "E&xit"}));
 }
 
+// The chosen swatch is the one stop of the four.
 TEST_F(MainWindowTest, TabOrderRunsThroughListButtonsAndName) {
   form->TileList->setFocus();
-  QWidget* expected[] = {form->AddTileButton,      form->RemoveTileButton, form->MoveTileUpButton,
-                         form->MoveTileDownButton, form->VarNameEdit,      form->TileList};
+  QWidget* expected[] = {
+      form->AddTileButton, form->RemoveTileButton, form->MoveTileUpButton, form->MoveTileDownButton,
+      form->VarNameEdit,   form->Color1Panel,      form->TileList};
   QWidget* at = form->TileList;
   for (QWidget* next : expected) {
     at = at->nextInFocusChain();

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The tile list as a screen reader reads it, through AT-SPI.
+"""The tile list and the controls around it as a screen reader reads them,
+through AT-SPI.
 
     tile_list_atspi_test.py EDITOR
 
@@ -7,8 +8,11 @@ Starts EDITOR on the X server in DISPLAY with a file of 40 tiles, inside a
 D-Bus session of its own with the accessibility bus (at-spi2-core), and reads
 the window as Orca would, through pyatspi (python3-pyatspi): the list, its
 entries by name, which one is selected and shown, and what the editor tells
-when an entry is selected, focused, added, moved or removed. Fails, never
-skips, when anything it needs is missing.
+when an entry is selected, focused, added, moved or removed; the colour
+swatches as a group of radio buttons and what the editor tells when another
+is chosen by a tool, by a key or by picking from the grid; the buttons' names
+and the name box's label. Fails, never skips, when anything it needs is
+missing.
 """
 
 import os
@@ -76,7 +80,11 @@ class Reader:
         self.context = glib.MainContext.default()
         self.events = []
         pyatspi.Registry.registerEventListener(
-            self.heard, "focus:", "object:state-changed:focused", "object:state-changed:selected"
+            self.heard,
+            "focus:",
+            "object:state-changed:focused",
+            "object:state-changed:selected",
+            "object:state-changed:checked",
         )
 
     def heard(self, event):
@@ -166,7 +174,7 @@ def run(editor):
             editor_process.send_signal(signal.SIGKILL)
             editor_process.wait()
         shutil.rmtree(work, ignore_errors=True)
-    print("The tile list reads as it should through AT-SPI.")
+    print("The tile list and the controls read as they should through AT-SPI.")
     return 0
 
 
@@ -266,7 +274,7 @@ def read_the_list(pyatspi, reader, editor_process, env):
     # Adding, moving and removing a tile with the buttons, the keyboard still
     # in the list: the entries are named by their place, the selection
     # follows the tile, and the reader hears of the tile's new place.
-    button("+").queryAction().doAction(0)
+    button("Add Tile").queryAction().doAction(0)
     expect_events(
         "adding a tile",
         [("focus:", "Tile 41", 0), ("object:state-changed:selected", "Tile 41", 1)],
@@ -275,19 +283,101 @@ def read_the_list(pyatspi, reader, editor_process, env):
     check_equal(names(), [f"Tile {n}" for n in range(1, TILES + 2)], "the entries after adding")
     check_equal(selected(), [TILES], "the selected entries after adding")
 
-    button("Move tile up").queryAction().doAction(0)
+    button("Move Tile Up").queryAction().doAction(0)
     expect_events("moving the tile up", [("focus:", f"Tile {TILES}", 0)])
     check_equal(names(), [f"Tile {n}" for n in range(1, TILES + 2)], "the entries after the move")
     check_equal(selected(), [TILES - 1], "the selected entries after moving up")
 
     removed = entries()[TILES - 1]
-    button("-").queryAction().doAction(0)
+    button("Remove Tile").queryAction().doAction(0)
     reader.wait_for("the list to lose an entry", lambda: len(entries()) == TILES)
     check_equal(names(), [f"Tile {n}" for n in range(1, TILES + 1)], "the entries after removing")
     check_equal(len(selected()), 1, "the number of selected entries after removing")
     # The entry of the removed tile is not handed out as if it still were.
     removed.clear_cache()
     check("defunct" in states(pyatspi, removed), "the entry of the removed tile lives on")
+
+    read_the_controls(pyatspi, app, skip, window, env, expect_events)
+
+
+def read_the_controls(pyatspi, app, skip, window, env, expect_events):
+    def named(role, name):
+        found = find(app, lambda a: a.getRole() == role and a.name == name, skip)
+        check(found is not None, f"no {role} named {name!r}")
+        return found
+
+    # The buttons, named for what they do; their tooltips say it again.
+    for name in ("Add Tile", "Remove Tile", "Move Tile Up", "Move Tile Down"):
+        named(pyatspi.ROLE_PUSH_BUTTON, name)
+
+    # The name box, named by its label, which says it labels the box.
+    label_text = "Variable Name (8 chars maximum) :"
+    box = named(pyatspi.ROLE_TEXT, label_text)
+    label = named(pyatspi.ROLE_LABEL, label_text)
+    labelled_by = [
+        relation.getTarget(k)
+        for relation in box.getRelationSet()
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+        for k in range(relation.getNTargets())
+    ]
+    check(label in labelled_by, "the name box is not labelled by its label")
+
+    # The swatches: four radio buttons in a group named for what they choose;
+    # White is chosen at start.
+    group = find(app, lambda a: a.name == "Drawing colour", skip)
+    check(group is not None, "no group named 'Drawing colour'")
+    # Qt's bridge gives a grouping the role of a panel.
+    check_equal(group.getRoleName(), "panel", "the role of the swatches' group")
+    colours = ["White", "Light Gray", "Dark Gray", "Black"]
+    swatches = [group.getChildAtIndex(k) for k in range(group.childCount)]
+    check_equal([s.name for s in swatches], colours, "the swatches")
+    for swatch in swatches:
+        check_equal(swatch.getRoleName(), "radio button", f"the role of {swatch.name}")
+        check_equal(swatch.parent.name, group.name, f"the parent of {swatch.name}")
+
+    def checked():
+        for swatch in swatches:
+            swatch.clear_cache()
+        return [s.name for s in swatches if "checked" in states(pyatspi, s)]
+
+    check_equal(checked(), ["White"], "the checked swatches at start")
+
+    def heard_choice(what, before, after):
+        expect_events(
+            what,
+            [("object:state-changed:checked", after, 1), ("object:state-changed:checked", before, 0)],
+            ordered=False,
+        )
+        check_equal(checked(), [after], f"the checked swatches after {what}")
+
+    # Chosen by a tool, as a click does.
+    swatches[2].queryAction().doAction(0)
+    heard_choice("choosing Dark Gray", "White", "Dark Gray")
+
+    # Chosen by its key.
+    subprocess.run(["xdotool", "key", "--window", window, "4"], env=env, check=True)
+    heard_choice("the key 4", "Dark Gray", "Black")
+
+    # Picked from the grid: a cell painted black, White chosen, then the
+    # right button on that cell. The grid's top left corner is 1 pixel in
+    # and 191 above the first swatch's.
+    x, y, _, _ = swatches[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    cell_x, cell_y = x + 1 + 2 * 8 + 4, y - 191 + 2 * 8 + 4
+
+    def click(button):
+        # Pressed and released one at a time: xdotool's click of the right
+        # button waits long on the X server the tests use.
+        for step in ("mousedown", "mouseup"):
+            subprocess.run(["xdotool", step, str(button)], env=env, check=True)
+
+    subprocess.run(
+        ["xdotool", "mousemove", "--sync", str(cell_x), str(cell_y)], env=env, check=True
+    )
+    click(1)
+    subprocess.run(["xdotool", "key", "--window", window, "1"], env=env, check=True)
+    heard_choice("the key 1", "Black", "White")
+    click(3)
+    heard_choice("picking from the grid", "White", "Black")
 
 
 if __name__ == "__main__":

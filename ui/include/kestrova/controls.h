@@ -1,10 +1,13 @@
 // The small controls of the main window: the editing grid, the colour
-// swatches and their frame, the tile list's model and delegate, and the
-// variable name box.
+// swatches, their group and their frame, the arrows of the move buttons, the
+// tile list's model and delegate, and the variable name box.
 #pragma once
 
+#include <QAbstractButton>
 #include <QAbstractListModel>
+#include <QButtonGroup>
 #include <QFrame>
+#include <QIcon>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -41,24 +44,50 @@ class DrawBoxWidget : public QWidget {
   int cellSize_;
 };
 
-// A colour swatch: a bordered panel that reports clicks.
-class SwatchPanel : public QFrame {
+// The name of a drawing colour as the user reads it: "White", "Light Gray",
+// "Dark Gray" or "Black".
+QString ColorName(ColorIndex color);
+
+// A colour swatch: a bordered panel of one of the four colours, and for the
+// keyboard and assistive tools a radio button named after its colour. A
+// click chooses it. In a SwatchGroup only the chosen swatch is a stop of
+// the Tab key; the arrow keys choose the one before or after it, Space the
+// focused one, and the keyboard focus follows the choice within the group.
+class SwatchPanel : public QAbstractButton {
   Q_OBJECT
  public:
-  SwatchPanel(QWidget* parent, const QColor& color);
+  SwatchPanel(QWidget* parent, ColorIndex color);
 
- signals:
-  void clicked();
+  ColorIndex Color() const { return color_; }
 
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  bool pressed_ = false;
+  void CheckedChanged(bool checked);
+
+  ColorIndex color_;
 };
 
-// The dotted outline around the current colour's swatch.
+// The swatches as one exclusive group: for assistive tools a named grouping
+// whose children are the swatches, in the place of the swatches among the
+// children of their parent widget. The swatches keep that parent (and so
+// their geometry); the group is a child object of it.
+class SwatchGroup : public QButtonGroup {
+  Q_OBJECT
+ public:
+  SwatchGroup(QWidget* swatchParent, const QString& name);
+
+  const QString& Name() const { return name_; }
+  QWidget* SwatchParent() const { return static_cast<QWidget*>(parent()); }
+
+ private:
+  QString name_;
+};
+
+// The dotted outline around the current colour's swatch, in the palette's
+// text colour.
 class SelectionFrame : public QWidget {
   Q_OBJECT
  public:
@@ -67,6 +96,20 @@ class SelectionFrame : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+// Draws an outline one device pixel wide (two from a scale of 2 on) along
+// the inside of rect, given in the painter's coordinates. It lies on whole
+// device pixels, so each of its four sides shows at any scale factor.
+void DrawOutline(QPainter& painter, const QRectF& rect, const QColor& color, bool dotted);
+
+// The up or down arrow of the move buttons: a glyph of 9 x 9 pixels in
+// color (disabled: in disabledColor), drawn anew at every size and scale it
+// is asked for.
+QIcon TriangleIcon(bool up, const QColor& color, const QColor& disabledColor);
+
+// Shows the arrow on button in the button text colour of its palette, also
+// when the palette changes later.
+void ShowArrowGlyph(QAbstractButton* button, bool up);
 
 // One row per tile. It hears of the document's changes itself: a change of
 // the list's shape is begun before the document changes and ended after,

@@ -90,6 +90,7 @@ class TMainForm : public QMainWindow {
   SwatchPanel* Color2Panel = nullptr;
   SwatchPanel* Color3Panel = nullptr;
   SwatchPanel* Color4Panel = nullptr;
+  SwatchGroup* ColorGroup = nullptr;  // the four swatches
   SelectionFrame* Selection = nullptr;
   TileListView* TileList = nullptr;
   TileListModel* TileListItems = nullptr;
