@@ -18,29 +18,6 @@
 
 namespace kestrova {
 
-DrawBoxWidget::DrawBoxWidget(QWidget* parent) : QWidget(parent) {
-  setFixedSize(kGridSize, kGridSize);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setFocusPolicy(Qt::NoFocus);
-}
-
-void DrawBoxWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (onPaint) onPaint(painter);
-}
-
-void DrawBoxWidget::mousePressEvent(QMouseEvent* event) {
-  if (onMouseDown) onMouseDown(event->button(), event->position().toPoint(), event->modifiers());
-}
-
-void DrawBoxWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (onMouseMove) onMouseMove(event->position().toPoint());
-}
-
-void DrawBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (onMouseUp) onMouseUp(event->button(), event->position().toPoint());
-}
-
 SwatchPanel::SwatchPanel(QWidget* parent, const QColor& color) : QFrame(parent) {
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);

@@ -182,6 +182,11 @@ TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
       keys.push_back(key);
     }
   }
+  // Nor do the keys that paint on the grid while it has the focus.
+  for (const QKeySequence& key : TileCanvas::Keys()) {
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << key.toString().toStdString();
+    keys.push_back(key);
+  }
 }
 
 TEST_F(EditToolsTest, AStrokeIsOneStepAndTheItemsNameIt) {
@@ -446,8 +451,7 @@ TEST_F(EditToolsTest, DraggingAnEntryMovesTheTile) {
   EXPECT_EQ(form->Tiles().Current(), 0u);
   // The buttons still move the selected tile one place.
   form->MoveTileDownButton->click();
-  EXPECT_EQ(form->Tiles().Tiles(),
-            (std::vector<Tile>{before[1], before[0], before[2], before[3]}));
+  EXPECT_EQ(form->Tiles().Tiles(), (std::vector<Tile>{before[1], before[0], before[2], before[3]}));
   EXPECT_EQ(form->UndoMenu->text(), "&Undo Move Down");
 }
 

@@ -116,11 +116,12 @@ TEST_F(MainWindowTest, LayoutTitleAndMenus) {
                                "&Import Picture...", "&Export...", "-", "E&xit"}));
 }
 
-TEST_F(MainWindowTest, TabOrderRunsThroughListButtonsAndName) {
-  form->TileList->setFocus();
-  QWidget* expected[] = {form->AddTileButton,      form->RemoveTileButton, form->MoveTileUpButton,
-                         form->MoveTileDownButton, form->VarNameEdit,      form->TileList};
-  QWidget* at = form->TileList;
+TEST_F(MainWindowTest, TabOrderRunsThroughGridListButtonsAndName) {
+  form->DrawBox->setFocus();
+  QWidget* expected[] = {form->TileList,         form->AddTileButton,      form->RemoveTileButton,
+                         form->MoveTileUpButton, form->MoveTileDownButton, form->VarNameEdit,
+                         form->DrawBox};
+  QWidget* at = form->DrawBox;
   for (QWidget* next : expected) {
     at = at->nextInFocusChain();
     while (at->focusPolicy() == Qt::NoFocus || !at->isVisibleTo(form.get())) {

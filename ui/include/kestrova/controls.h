@@ -1,6 +1,5 @@
-// The small controls of the main window: the editing grid, the colour
-// swatches and their frame, the tile list's model and delegate, and the
-// variable name box.
+// The small controls of the main window: the colour swatches and their
+// frame, the tile list's model and delegate, and the variable name box.
 #pragma once
 
 #include <QAbstractListModel>
@@ -8,31 +7,10 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QWidget>
-#include <functional>
 
 #include "kestrova/tile_set.h"
 
 namespace kestrova {
-
-// The enlarged editing grid. It paints and forwards the mouse through the
-// callbacks its owner sets; Qt keeps sending it the mouse while a button
-// that was pressed on it is held.
-class DrawBoxWidget : public QWidget {
-  Q_OBJECT
- public:
-  explicit DrawBoxWidget(QWidget* parent);
-
-  std::function<void(QPainter&)> onPaint;
-  std::function<void(Qt::MouseButton, QPoint, Qt::KeyboardModifiers)> onMouseDown;
-  std::function<void(Qt::MouseButton, QPoint)> onMouseUp;
-  std::function<void(QPoint)> onMouseMove;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-};
 
 // A colour swatch: a bordered panel that reports clicks.
 class SwatchPanel : public QFrame {

@@ -16,6 +16,7 @@
 #include "kestrova/edit_history.h"
 #include "kestrova/file_format.h"
 #include "kestrova/recent_files.h"
+#include "kestrova/tile_canvas.h"
 #include "kestrova/tile_list_view.h"
 #include "kestrova/tile_set.h"
 
@@ -64,14 +65,14 @@ class TMainForm : public QMainWindow {
   QString VariableName() const;
   // Whether there is work that was not saved: tiles or the variable name.
   bool IsModified() const;
-  bool Drawing() const { return drawing_; }
+  bool Drawing() const { return DrawBox->Drawing(); }
   int IconFrame() const { return iconFrame_; }
   const QString& TileClipboardFormat() const { return tileClipboardFormat_; }
   const QIcon& FrameIcon(int frame) const { return frame == 0 ? icon1_ : icon2_; }
 
   // Controls.
   QFrame* TilePanel = nullptr;
-  DrawBoxWidget* DrawBox = nullptr;
+  TileCanvas* DrawBox = nullptr;
   SwatchPanel* Color1Panel = nullptr;
   SwatchPanel* Color2Panel = nullptr;
   SwatchPanel* Color3Panel = nullptr;
@@ -148,13 +149,17 @@ class TMainForm : public QMainWindow {
   }
 
  public slots:
-  void DrawBoxPaint(QPainter& painter);
-  // A left press paints (with Shift: fills the region); a right press picks
-  // the colour under the pointer.
+  // The mouse on the editing grid, as its events bring it: a left press
+  // paints (with Shift: fills the region); a right press picks the colour
+  // under the pointer.
   void DrawBoxMouseDown(Qt::MouseButton button, QPoint position,
-                        Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-  void DrawBoxMouseMove(QPoint position);
-  void DrawBoxMouseUp(Qt::MouseButton button, QPoint position);
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    DrawBox->MouseDown(button, position, modifiers);
+  }
+  void DrawBoxMouseMove(QPoint position) { DrawBox->MouseMove(position); }
+  void DrawBoxMouseUp(Qt::MouseButton button, QPoint position) {
+    DrawBox->MouseUp(button, position);
+  }
   void Color1PanelClick() { SelectColor(0); }
   void Color2PanelClick() { SelectColor(1); }
   void Color3PanelClick() { SelectColor(2); }
@@ -251,12 +256,7 @@ class TMainForm : public QMainWindow {
 
   void DocumentChanged(const Change& change);
   void SyncListSelection();
-  void PaintCell(QPoint cell);
-  void PaintTo(QPoint position);
   void SelectColor(ColorIndex color);
-  // Ends a stroke in progress, recording it as one step; commands that
-  // change the document run it first.
-  void EndStroke();
   // Replaces the selected tile by what a tool makes of it, as one step.
   void ApplyToSelected(const char* label, Tile (*tool)(const Tile&));
   // Puts tiles in at `at` as one step, or says why the set cannot take them.
@@ -278,10 +278,6 @@ class TMainForm : public QMainWindow {
   RecentFiles recent_;
   RecoveryController* recovery_ = nullptr;
   FileFormat documentFormat_ = FileFormat::TileFile;
-  bool drawing_ = false;
-  QPoint lastCell_;
-  std::size_t strokeTile_ = 0;
-  Tile strokeBefore_{};
   std::unique_ptr<ChangeListener> documentListener_;
   bool syncingList_ = false;
   bool followingList_ = false;  // the list made a tile current itself
