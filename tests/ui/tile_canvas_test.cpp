@@ -387,6 +387,10 @@ TEST_F(TileCanvasTest, TheCursorShowsOnlyWhileTheKeyboardIsUsed) {
     EXPECT_TRUE(canvas->CursorShown());
     canvas->clearFocus();
     EXPECT_EQ(Shown(), Expected(tile));
+    // Coming back by Tab is the keyboard at work.
+    canvas->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(canvas->CursorShown());
+    EXPECT_NE(Shown(), Expected(tile));
   }
 }
 
