@@ -367,11 +367,9 @@ void TileCanvas::keyPressEvent(QKeyEvent* event) {
       break;
   }
   const bool space = event->key() == Qt::Key_Space;
-  const bool taken = (!move.isNull() && plain) ||
-                     (space && (plain || modifiers == Qt::ShiftModifier)) ||
-                     (plain && (event->key() == Qt::Key_I || event->key() == Qt::Key_PageUp ||
-                                event->key() == Qt::Key_PageDown));
-  if (!taken) {
+  // Exactly the keys the window keeps clear of its commands.
+  const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(event->key())));
+  if (!Keys().contains(pressed)) {
     QWidget::keyPressEvent(event);
     return;
   }
