@@ -9,10 +9,14 @@ EditHistory::EditHistory(TileSet& tiles, std::size_t budget)
     : tiles_(tiles), budget_(budget), savedTiles_(tiles.Tiles()) {}
 
 std::size_t EditHistory::SizeOf(const Step& step) {
-  return sizeof(Step) + step.tiles.capacity() * sizeof(Tile);
+  std::size_t size = sizeof(Step) + step.tiles.capacity() * sizeof(Tile);
+  if (step.kind == Step::Kind::Rename)
+    size += step.nameBefore.capacity() + step.nameAfter.capacity();
+  return size;
 }
 
 void EditHistory::Push(Step step) {
+  renameOpen_ = false;
   // A new step drops what could have been redone.
   while (steps_.size() > done_) {
     memory_ -= SizeOf(steps_.back());
@@ -95,6 +99,40 @@ void EditHistory::RecordSetTile(const char* label, std::size_t index, const Tile
   Push(std::move(step));
 }
 
+void EditHistory::RecordRename(const std::string& before, const std::string& after, bool extend) {
+  if (extend && renameOpen_ && done_ == steps_.size() && !steps_.empty() &&
+      steps_.back().kind == Step::Kind::Rename) {
+    Step& step = steps_.back();
+    memory_ -= SizeOf(step);
+    step.nameAfter = after;
+    if (step.nameAfter == step.nameBefore) {
+      // Back to where the step started: no step at all.
+      steps_.pop_back();
+      --done_;
+      // A rename leaves the tiles as they were, so the saved tiles are
+      // where they were too.
+      if (saved_ && *saved_ > done_) saved_ = done_;
+      renameOpen_ = false;
+    } else {
+      memory_ += SizeOf(step);
+    }
+    Changed();
+    return;
+  }
+  if (before == after) return;
+  Step step;
+  step.kind = Step::Kind::Rename;
+  step.label = "Rename";
+  step.nameBefore = before;
+  step.nameAfter = after;
+  Push(std::move(step));
+  renameOpen_ = true;
+}
+
+void EditHistory::GiveName(const std::string& name) {
+  if (onRename_) onRename_(name);
+}
+
 Change EditHistory::InsertTiles(const char* label, std::size_t at, const std::vector<Tile>& tiles) {
   const std::size_t selected = tiles_.Current();
   const Change change = tiles_.InsertTiles(at, tiles);
@@ -147,6 +185,7 @@ std::string EditHistory::RedoLabel() const {
 
 Change EditHistory::Undo() {
   if (!CanUndo()) return {};
+  renameOpen_ = false;
   const Step& step = steps_[--done_];
   Change change;
   switch (step.kind) {
@@ -164,6 +203,9 @@ Change EditHistory::Undo() {
     case Step::Kind::Move:
       change = tiles_.MoveTile(step.to, step.at);
       break;
+    case Step::Kind::Rename:
+      GiveName(step.nameBefore);
+      break;
   }
   FollowSaved(step);
   return change;
@@ -171,6 +213,7 @@ Change EditHistory::Undo() {
 
 Change EditHistory::Redo() {
   if (!CanRedo()) return {};
+  renameOpen_ = false;
   const Step& step = steps_[done_++];
   Change change;
   switch (step.kind) {
@@ -187,12 +230,16 @@ Change EditHistory::Redo() {
     case Step::Kind::Move:
       change = tiles_.MoveTile(step.at, step.to);
       break;
+    case Step::Kind::Rename:
+      GiveName(step.nameAfter);
+      break;
   }
   FollowSaved(step);
   return change;
 }
 
 void EditHistory::Clear(bool saved) {
+  renameOpen_ = false;
   steps_.clear();
   done_ = 0;
   saved_ = saved ? std::optional<std::size_t>(0) : std::nullopt;
@@ -206,6 +253,7 @@ void EditHistory::Clear(bool saved) {
 }
 
 void EditHistory::MarkSaved() {
+  renameOpen_ = false;
   saved_ = done_;
   savedTiles_ = tiles_.Tiles();
   tiles_.MarkSaved();

@@ -1,6 +1,7 @@
 #include "kestrova/main_form.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -144,8 +145,7 @@ void TMainForm::FormCreate() {
   documentListener_ = std::make_unique<ChangeListener>(
       tiles_, [this](const Change& change) { DocumentChanged(change); });
   history_.SetOnChange([this] { UpdateHistoryActions(); });
-  documentPath_.clear();
-  documentFormat_ = FileFormat::TileFile;
+  document_.SetOnNameChange([this] { ShowName(); });
   tileClipboardFormat_ = TileMimeFormat();
   SyncListSelection();
   IconTimer = new QTimer(this);
@@ -272,9 +272,11 @@ void TMainForm::createControls() {
   VarNameLabel->setFont(labelFont);
   VarNameEdit = new VarNameEditBox(client);
   VarNameEdit->setGeometry(200, 248, 185, 21);
-  VarNameEdit->setText(QStringLiteral("tiles"));
-  savedName_ = VarNameEdit->text();
-  connect(VarNameEdit, &QLineEdit::textChanged, this, [this] { UpdateTitle(); });
+  ShowName();
+  connect(VarNameEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!showingName_) document_.SetName(text.toLatin1().toStdString());
+    UpdateTitle();
+  });
   connect(VarNameEdit, &VarNameEditBox::focusLost, this,
           [this](Qt::FocusReason reason) { Run([&] { VarNameEditExit(reason); }); });
 
@@ -290,6 +292,7 @@ template <typename Handler>
 void TMainForm::Command(Handler handler) {
   Run([&] {
     DrawBox->EndStroke();
+    document_.EndRename();
     if constexpr (std::is_member_function_pointer_v<Handler>) {
       (this->*handler)();
     } else {
@@ -309,9 +312,59 @@ QAction* TMainForm::MakeAction(const QString& text, const QKeySequence& shortcut
   return action;
 }
 
+struct TMainForm::TileCommand {
+  enum class Place { Replace, After };  // the selected tile, or a new one after it
+  QAction* TMainForm::*action;
+  const char* text;
+  QKeyCombination key;
+  const char* label;  // of the step in the edit history
+  Place place;
+  Tile (*make)(const Tile& selected, ColorIndex colour);
+};
+
+namespace {
+
+// A tool of the selected tile alone.
+template <Tile (*Tool)(const Tile&)>
+Tile Apply(const Tile& selected, ColorIndex) {
+  return Tool(selected);
+}
+
+}  // namespace
+
+// In the order the Tile menu lists them.
+const TMainForm::TileCommand TMainForm::kTileCommands[] = {
+    {&TMainForm::FlipHorizontalMenu, "Flip &Horizontal", Qt::SHIFT | Qt::Key_H, "Flip Horizontal",
+     TileCommand::Place::Replace, Apply<FlipHorizontal>},
+    {&TMainForm::FlipVerticalMenu, "Flip &Vertical", Qt::SHIFT | Qt::Key_V, "Flip Vertical",
+     TileCommand::Place::Replace, Apply<FlipVertical>},
+    {&TMainForm::RotateClockwiseMenu, "Rotate &Clockwise", Qt::CTRL | Qt::Key_R, "Rotate Clockwise",
+     TileCommand::Place::Replace, Apply<RotateClockwise>},
+    {&TMainForm::RotateCounterClockwiseMenu, "Rotate C&ounter-clockwise",
+     Qt::CTRL | Qt::SHIFT | Qt::Key_R, "Rotate Counter-clockwise", TileCommand::Place::Replace,
+     Apply<RotateCounterClockwise>},
+    {&TMainForm::ShiftLeftMenu, "Shift &Left", Qt::SHIFT | Qt::Key_Left, "Shift Left",
+     TileCommand::Place::Replace, Apply<ShiftLeft>},
+    {&TMainForm::ShiftRightMenu, "Shift &Right", Qt::SHIFT | Qt::Key_Right, "Shift Right",
+     TileCommand::Place::Replace, Apply<ShiftRight>},
+    {&TMainForm::ShiftUpMenu, "Shift &Up", Qt::SHIFT | Qt::Key_Up, "Shift Up",
+     TileCommand::Place::Replace, Apply<ShiftUp>},
+    {&TMainForm::ShiftDownMenu, "Shift &Down", Qt::SHIFT | Qt::Key_Down, "Shift Down",
+     TileCommand::Place::Replace, Apply<ShiftDown>},
+    {&TMainForm::InvertMenu, "&Invert", Qt::CTRL | Qt::Key_I, "Invert", TileCommand::Place::Replace,
+     Apply<Invert>},
+    {&TMainForm::ClearMenu, "Cl&ear", Qt::Key_Delete, "Clear", TileCommand::Place::Replace,
+     [](const Tile&, ColorIndex) { return BlankTile(); }},
+    {&TMainForm::FillMenu, "&Fill with Drawing Colour", Qt::ALT | Qt::Key_Backspace, "Fill",
+     TileCommand::Place::Replace, [](const Tile&, ColorIndex colour) { return Filled(colour); }},
+    {&TMainForm::InsertBlankMenu, "Insert &Blank Tile", Qt::Key_Insert, "Insert Blank Tile",
+     TileCommand::Place::After, [](const Tile&, ColorIndex) { return BlankTile(); }},
+    {&TMainForm::DuplicateMenu, "Du&plicate Tile", Qt::CTRL | Qt::Key_D, "Duplicate Tile",
+     TileCommand::Place::After, [](const Tile& selected, ColorIndex) { return selected; }},
+};
+
 void TMainForm::createActions() {
   const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
-  const auto shift = [](Qt::Key key) { return QKeySequence(Qt::SHIFT | key); };
   NewMenu = MakeAction(QStringLiteral("&New"), ctrl(Qt::Key_N), &TMainForm::NewMenuClick);
   OpenMenu = MakeAction(QStringLiteral("&Open"), ctrl(Qt::Key_O), &TMainForm::OpenMenuClick);
   SaveMenu = MakeAction(QStringLiteral("&Save"), ctrl(Qt::Key_S), &TMainForm::SaveMenuClick);
@@ -331,32 +384,17 @@ void TMainForm::createActions() {
   PasteAsNewMenu = MakeAction(QStringLiteral("P&aste as New Tile"), ctrl(Qt::Key_B),
                               &TMainForm::PasteAsNewMenuClick);
 
-  FlipHorizontalMenu = MakeAction(QStringLiteral("Flip &Horizontal"), shift(Qt::Key_H),
-                                  &TMainForm::FlipHorizontalMenuClick);
-  FlipVerticalMenu = MakeAction(QStringLiteral("Flip &Vertical"), shift(Qt::Key_V),
-                                &TMainForm::FlipVerticalMenuClick);
-  RotateClockwiseMenu = MakeAction(QStringLiteral("Rotate &Clockwise"), ctrl(Qt::Key_R),
-                                   &TMainForm::RotateClockwiseMenuClick);
-  RotateCounterClockwiseMenu = MakeAction(QStringLiteral("Rotate C&ounter-clockwise"),
-                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-                                          &TMainForm::RotateCounterClockwiseMenuClick);
-  ShiftLeftMenu = MakeAction(QStringLiteral("Shift &Left"), shift(Qt::Key_Left),
-                             &TMainForm::ShiftLeftMenuClick);
-  ShiftRightMenu = MakeAction(QStringLiteral("Shift &Right"), shift(Qt::Key_Right),
-                              &TMainForm::ShiftRightMenuClick);
-  ShiftUpMenu =
-      MakeAction(QStringLiteral("Shift &Up"), shift(Qt::Key_Up), &TMainForm::ShiftUpMenuClick);
-  ShiftDownMenu = MakeAction(QStringLiteral("Shift &Down"), shift(Qt::Key_Down),
-                             &TMainForm::ShiftDownMenuClick);
-  InvertMenu = MakeAction(QStringLiteral("&Invert"), ctrl(Qt::Key_I), &TMainForm::InvertMenuClick);
-  ClearMenu = MakeAction(QStringLiteral("Cl&ear"), QKeySequence(Qt::Key_Delete),
-                         &TMainForm::ClearMenuClick);
-  FillMenu = MakeAction(QStringLiteral("&Fill with Drawing Colour"),
-                        QKeySequence(Qt::ALT | Qt::Key_Backspace), &TMainForm::FillMenuClick);
-  InsertBlankMenu = MakeAction(QStringLiteral("Insert &Blank Tile"), QKeySequence(Qt::Key_Insert),
-                               &TMainForm::InsertBlankMenuClick);
-  DuplicateMenu = MakeAction(QStringLiteral("Du&plicate Tile"), ctrl(Qt::Key_D),
-                             &TMainForm::DuplicateMenuClick);
+  for (const TileCommand& command : kTileCommands) {
+    this->*command.action = MakeAction(QString::fromLatin1(command.text), QKeySequence(command.key),
+                                       [this, &command] { RunTileCommand(command); });
+  }
+  RemoveTileMenu = MakeAction(QStringLiteral("&Remove Tile"), ctrl(Qt::Key_Delete),
+                              &TMainForm::RemoveTileButtonClick);
+  MoveTileUpMenu = MakeAction(QStringLiteral("Move Tile &Up"), QKeySequence(Qt::ALT | Qt::Key_Up),
+                              &TMainForm::MoveTileUpButtonClick);
+  MoveTileDownMenu =
+      MakeAction(QStringLiteral("Move Tile &Down"), QKeySequence(Qt::ALT | Qt::Key_Down),
+                 &TMainForm::MoveTileDownButtonClick);
 
   ShowGridMenu =
       MakeAction(QStringLiteral("&Show Grid"), ctrl(Qt::Key_G), &TMainForm::ShowGridMenuClick);
@@ -366,22 +404,30 @@ void TMainForm::createActions() {
                            &TMainForm::PreviewMenuClick);
   PreviewMenu->setCheckable(true);
 
+  // The digit keys choose the colours; where the top row gives & é " ' and
+  // its digits need Shift (French AZERTY), those characters do as well.
+  constexpr const char* kColourItems[] = {"&White", "&Light Gray", "&Dark Gray", "&Black"};
+  constexpr Qt::Key kTopRowKeys[] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl,
+                                     Qt::Key_Apostrophe};
   void (TMainForm::*colours[])() = {&TMainForm::Color1PanelClick, &TMainForm::Color2PanelClick,
                                     &TMainForm::Color3PanelClick, &TMainForm::Color4PanelClick};
+  auto* colourGroup = new QActionGroup(this);
   for (int k = 0; k < 4; ++k) {
-    ColorKeys[k] =
-        MakeAction(QStringLiteral("Colour %1").arg(k + 1), QKeySequence(Qt::Key_1 + k), colours[k]);
-    addAction(ColorKeys[k]);
+    ColorKeys[k] = MakeAction(QString::fromLatin1(kColourItems[k]), {}, colours[k]);
+    ColorKeys[k]->setShortcuts({QKeySequence(Qt::Key_1 + k), QKeySequence(kTopRowKeys[k])});
+    ColorKeys[k]->setCheckable(true);
+    colourGroup->addAction(ColorKeys[k]);
   }
+  ColorKeys[tiles_.CurrentColor() & 3u]->setChecked(true);
 
   AboutMenu = MakeAction(QStringLiteral("&About"), {}, &TMainForm::AboutMenuClick);
   // Keys of the window, also where no menu shows them.
   for (QAction* action :
-       {UndoMenu, RedoMenu, FlipHorizontalMenu, FlipVerticalMenu, RotateClockwiseMenu,
-        RotateCounterClockwiseMenu, ShiftLeftMenu, ShiftRightMenu, ShiftUpMenu, ShiftDownMenu,
-        InvertMenu, ClearMenu, FillMenu, InsertBlankMenu, DuplicateMenu, PreviewMenu}) {
+       {UndoMenu, RedoMenu, PreviewMenu, RemoveTileMenu, MoveTileUpMenu, MoveTileDownMenu}) {
     addAction(action);
   }
+  for (const TileCommand& command : kTileCommands) addAction(this->*command.action);
+  for (QAction* action : ColorKeys) addAction(action);
 }
 
 void TMainForm::createMenus() {
@@ -409,14 +455,20 @@ void TMainForm::createMenus() {
   connect(EditMenu, &QMenu::aboutToShow, this, [this] { Run([this] { EditMenuClick(); }); });
 
   TileMenu = menuBar()->addMenu(QStringLiteral("&Tile"));
-  for (QAction* action : {FlipHorizontalMenu, FlipVerticalMenu, RotateClockwiseMenu,
-                          RotateCounterClockwiseMenu, ShiftLeftMenu, ShiftRightMenu, ShiftUpMenu,
-                          ShiftDownMenu, InvertMenu, ClearMenu, FillMenu}) {
-    TileMenu->addAction(action);
+  bool inserting = false;
+  for (const TileCommand& command : kTileCommands) {
+    // The commands that put a tile in come after those that change one.
+    const bool inserts = command.place == TileCommand::Place::After;
+    if (inserts && !inserting) TileMenu->addSeparator();
+    inserting = inserts;
+    TileMenu->addAction(this->*command.action);
   }
+  TileMenu->addAction(RemoveTileMenu);
+  TileMenu->addAction(MoveTileUpMenu);
+  TileMenu->addAction(MoveTileDownMenu);
   TileMenu->addSeparator();
-  TileMenu->addAction(InsertBlankMenu);
-  TileMenu->addAction(DuplicateMenu);
+  ColorMenu = TileMenu->addMenu(QStringLiteral("Drawing &Colour"));
+  for (QAction* action : ColorKeys) ColorMenu->addAction(action);
 
   ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
   ViewMenu->addAction(ShowGridMenu);
@@ -468,7 +520,20 @@ QFileDialog* TMainForm::SaveFileDialog() {
 }
 
 QString TMainForm::VariableName() const {
-  return VarNameEdit->text();
+  const std::string& name = document_.Name();
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+void TMainForm::ShowName() {
+  const QString name = VariableName();
+  if (!VarNameEdit || VarNameEdit->text() == name) return;
+  showingName_ = true;
+  VarNameEdit->setText(name);
+  showingName_ = false;
+}
+
+QString TMainForm::DocumentPath() const {
+  return QString::fromStdString(document_.Path());
 }
 
 void TMainForm::ShowError(const QString& description) {
@@ -520,6 +585,7 @@ void TMainForm::SelectColor(ColorIndex color) {
   const SwatchPanel* swatches[] = {Color1Panel, Color2Panel, Color3Panel, Color4Panel};
   const SwatchPanel* swatch = swatches[color & 3u];
   Selection->move(swatch->x() - 1, swatch->y() - 1);
+  ColorKeys[color & 3u]->setChecked(true);
 }
 
 void TMainForm::TileListClick(int row) {
@@ -571,55 +637,20 @@ void TMainForm::UpdateHistoryActions() {
 }
 
 void TMainForm::UndoMenuClick() {
-  history_.Undo();
+  document_.Undo();
 }
 
 void TMainForm::RedoMenuClick() {
-  history_.Redo();
+  document_.Redo();
 }
 
-void TMainForm::ApplyToSelected(const char* label, Tile (*tool)(const Tile&)) {
-  history_.SetTile(label, tiles_.Current(), tool(tiles_.CurrentTileData()));
-}
-
-void TMainForm::FlipHorizontalMenuClick() {
-  ApplyToSelected("Flip Horizontal", FlipHorizontal);
-}
-void TMainForm::FlipVerticalMenuClick() {
-  ApplyToSelected("Flip Vertical", FlipVertical);
-}
-void TMainForm::RotateClockwiseMenuClick() {
-  ApplyToSelected("Rotate Clockwise", RotateClockwise);
-}
-void TMainForm::RotateCounterClockwiseMenuClick() {
-  ApplyToSelected("Rotate Counter-clockwise", RotateCounterClockwise);
-}
-void TMainForm::ShiftLeftMenuClick() {
-  ApplyToSelected("Shift Left", ShiftLeft);
-}
-void TMainForm::ShiftRightMenuClick() {
-  ApplyToSelected("Shift Right", ShiftRight);
-}
-void TMainForm::ShiftUpMenuClick() {
-  ApplyToSelected("Shift Up", ShiftUp);
-}
-void TMainForm::ShiftDownMenuClick() {
-  ApplyToSelected("Shift Down", ShiftDown);
-}
-void TMainForm::InvertMenuClick() {
-  ApplyToSelected("Invert", Invert);
-}
-void TMainForm::ClearMenuClick() {
-  history_.SetTile("Clear", tiles_.Current(), BlankTile());
-}
-void TMainForm::FillMenuClick() {
-  history_.SetTile("Fill", tiles_.Current(), Filled(tiles_.CurrentColor()));
-}
-void TMainForm::InsertBlankMenuClick() {
-  InsertOrRefuse("Insert Blank Tile", tiles_.Current() + 1, {BlankTile()});
-}
-void TMainForm::DuplicateMenuClick() {
-  InsertOrRefuse("Duplicate Tile", tiles_.Current() + 1, {tiles_.CurrentTileData()});
+void TMainForm::RunTileCommand(const TileCommand& command) {
+  const Tile tile = command.make(tiles_.CurrentTileData(), tiles_.CurrentColor());
+  if (command.place == TileCommand::Place::After) {
+    InsertOrRefuse(command.label, tiles_.Current() + 1, {tile});
+  } else {
+    history_.SetTile(command.label, tiles_.Current(), tile);
+  }
 }
 
 void TMainForm::PreviewMenuClick() {
@@ -642,6 +673,8 @@ void TMainForm::PreviewMenuClick() {
 // The variable name
 
 void TMainForm::VarNameEditExit(Qt::FocusReason reason) {
+  // Whatever takes the focus, the typing into the box so far is one step.
+  document_.EndRename();
   // Focus that leaves the window (another window, a dialog, a menu) comes
   // back by itself; only moving to another control here is leaving the box.
   if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
@@ -660,10 +693,6 @@ void TMainForm::ShowNameError() {
 
 // ---------------------------------------------------------------------------
 // File commands
-
-bool TMainForm::IsModified() const {
-  return !tiles_.Saved() || VariableName() != savedName_;
-}
 
 bool TMainForm::MaybeSave() {
   if (!IsModified()) return true;
@@ -686,10 +715,7 @@ bool TMainForm::MaybeSave() {
 
 void TMainForm::NewMenuClick() {
   if (!MaybeSave()) return;
-  documentPath_.clear();
-  tiles_.Reset();
-  history_.Clear();
-  savedName_ = VariableName();
+  document_.Reset();
   UpdateTitle();
 }
 
@@ -742,13 +768,9 @@ bool TMainForm::OpenFile(const QString& path) {
   }
   if (read.kind == InputKind::Picture) return OpenPicture(path, std::move(read.picture));
   DocumentContents& contents = read.document;
-  tiles_.Load(std::move(contents.tiles));
-  history_.Clear();
-  VarNameEdit->setText(
-      QString::fromLatin1(contents.name.data(), static_cast<qsizetype>(contents.name.size())));
-  savedName_ = VariableName();
-  documentPath_ = QFileInfo(path).absoluteFilePath();
-  documentFormat_ = contents.format;
+  document_.Open(std::move(contents.tiles), contents.name,
+                 QFileInfo(path).absoluteFilePath().toStdString(), contents.format);
+  ShowName();
   recent_.Add(path);
   UpdateTitle();
   return true;
@@ -764,15 +786,12 @@ bool TMainForm::OpenPicture(const QString& path, ImportResult&& picture) {
     return false;
   }
   // A new document that has no file yet: Save asks where, and the picture is
-  // left as it is.
-  tiles_.Load(std::move(picture.tiles));
-  // No undo or redo makes it saved.
-  history_.Clear(/*saved=*/false);
-  tiles_.MarkUnsaved();
+  // left as it is. No undo or redo makes it saved.
   const QString name = NameFromFileName(path);
-  if (!name.isEmpty()) VarNameEdit->setText(name);
-  savedName_ = VariableName();
-  documentPath_.clear();
+  document_.OpenUnsaved(std::move(picture.tiles),
+                        name.isEmpty() ? document_.Name() : name.toLatin1().toStdString(), {},
+                        document_.Format());
+  ShowName();
   recent_.Add(path);
   UpdateTitle();
   if (picture.droppedColumns > 0 || picture.droppedRows > 0) {
@@ -786,7 +805,7 @@ bool TMainForm::OpenPicture(const QString& path, ImportResult&& picture) {
 }
 
 bool TMainForm::SaveMenuClick() {
-  if (!documentPath_.isEmpty()) return SaveToFile(documentPath_, documentFormat_);
+  if (!document_.Path().empty()) return SaveToFile(DocumentPath(), DocumentFormat());
   return SaveAsMenuClick();
 }
 
@@ -800,12 +819,12 @@ bool TMainForm::RefuseEmptyName() {
 bool TMainForm::SaveAsMenuClick() {
   if (RefuseEmptyName()) return false;
   QFileDialog* dialog = SaveFileDialog();
-  if (!documentPath_.isEmpty()) {
+  if (!document_.Path().empty()) {
     // A document that has a file starts there, with its name and type.
-    const QFileInfo file(documentPath_);
+    const QFileInfo file(DocumentPath());
     dialog->setDirectory(file.absolutePath());
-    dialog->selectNameFilter(QString::fromLatin1(FilterText(documentFormat_)));
-    dialog->setDefaultSuffix(QString::fromLatin1(Extension(documentFormat_)));
+    dialog->selectNameFilter(QString::fromLatin1(FilterText(DocumentFormat())));
+    dialog->setDefaultSuffix(QString::fromLatin1(Extension(DocumentFormat())));
     dialog->selectFile(file.fileName());
   }
   if (dialog->exec() != QDialog::Accepted) return false;
@@ -840,10 +859,7 @@ bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
     ShowError(QStringLiteral("Could not save %1: %2.").arg(Quoted(path), Described(error)));
     return false;
   }
-  documentPath_ = QFileInfo(path).absoluteFilePath();
-  documentFormat_ = format;
-  savedName_ = name;
-  history_.MarkSaved();
+  document_.MarkSaved(QFileInfo(path).absoluteFilePath().toStdString(), format);
   recent_.Add(path);
   UpdateTitle();
   return true;
@@ -853,13 +869,13 @@ void TMainForm::UpdateTitle() {
   // The desktop shows the file's name, its own way of marking unsaved
   // changes and the program's name; a document without a file is just
   // "Kestrova".
-  if (documentPath_.isEmpty()) {
+  if (document_.Path().empty()) {
     setWindowModified(false);
     setWindowFilePath(QString());
     setWindowTitle(QString::fromLatin1(kAppTitle));
   } else {
     setWindowTitle(QString());
-    setWindowFilePath(documentPath_);
+    setWindowFilePath(DocumentPath());
     setWindowModified(IsModified());
   }
   ScheduleRecovery();
@@ -998,6 +1014,9 @@ void TMainForm::IconTimerTimer() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // From the name box taking the focus to its losing it, what is typed is
+  // one renaming.
+  if (type == QEvent::FocusIn && watched == VarNameEdit) document_.BeginRename();
   if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this) return false;

@@ -11,18 +11,18 @@ namespace kestrova {
 
 void TMainForm::StartRecovery() {
   RecoveryController::Window window;
-  window.unsaved = [this] { return IsModified(); };
+  window.unsaved = [this] { return document_.IsModified(); };
   window.busy = [this] { return DrawBox->Drawing(); };
   window.snapshot = [this] {
     RecoveryContents contents;
-    contents.name = VariableName().toLatin1().toStdString();
+    contents.name = document_.Name();
     // Absolute, so that the work comes back to its own file whatever the
     // folder the next editor starts in.
-    if (!documentPath_.isEmpty()) {
-      contents.path = QFile::encodeName(QFileInfo(documentPath_).absoluteFilePath()).toStdString();
+    if (!document_.Path().empty()) {
+      contents.path = QFile::encodeName(QFileInfo(DocumentPath()).absoluteFilePath()).toStdString();
     }
-    contents.format = documentFormat_;
-    contents.tiles = tiles_.Tiles();
+    contents.format = document_.Format();
+    contents.tiles = document_.Tiles().Tiles();
     return contents;
   };
   window.run = [this](const std::function<void()>& step) { Run(step); };
@@ -38,17 +38,14 @@ void TMainForm::ScheduleRecovery() {
 void TMainForm::OfferRecovery() {
   if (!recovery_) return;
   recovery_->Offer([this](RecoveryContents copy) {
-    // The work comes back unsaved, with its name, file and format.
-    tiles_.Load(std::move(copy.tiles));
-    history_.Clear(/*saved=*/false);
-    tiles_.MarkUnsaved();
-    VarNameEdit->setText(
-        QString::fromLatin1(copy.name.data(), static_cast<qsizetype>(copy.name.size())));
-    // A file named relative to a folder that is not known any more (as older
-    // copies have them) is not guessed at: Save asks where the work goes.
+    // The work comes back unsaved, with its name, file and format. A file
+    // named relative to a folder that is not known any more (as older copies
+    // have them) is not guessed at: Save asks where the work goes.
     const QString path = QFile::decodeName(QByteArray::fromStdString(copy.path));
-    documentPath_ = QFileInfo(path).isAbsolute() ? path : QString();
-    documentFormat_ = copy.format;
+    document_.OpenUnsaved(std::move(copy.tiles), copy.name,
+                          QFileInfo(path).isAbsolute() ? path.toStdString() : std::string(),
+                          copy.format);
+    ShowName();
     UpdateTitle();
   });
 }

@@ -155,7 +155,10 @@ TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
       (std::vector<QString>{"Flip &Horizontal", "Flip &Vertical", "Rotate &Clockwise",
                             "Rotate C&ounter-clockwise", "Shift &Left", "Shift &Right", "Shift &Up",
                             "Shift &Down", "&Invert", "Cl&ear", "&Fill with Drawing Colour", "-",
-                            "Insert &Blank Tile", "Du&plicate Tile"}));
+                            "Insert &Blank Tile", "Du&plicate Tile", "&Remove Tile",
+                            "Move Tile &Up", "Move Tile &Down", "-", "Drawing &Colour"}));
+  EXPECT_EQ(MenuTexts(form->ColorMenu),
+            (std::vector<QString>{"&White", "&Light Gray", "&Dark Gray", "&Black"}));
   EXPECT_EQ(MenuTexts(form->ViewMenu), (std::vector<QString>{"&Show Grid", "&Preview"}));
   EXPECT_TRUE(form->PreviewMenu->isCheckable());
   EXPECT_FALSE(form->PreviewMenu->isChecked());
@@ -167,15 +170,17 @@ TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
   EXPECT_EQ(form->RotateCounterClockwiseMenu->shortcut(), QKeySequence("Ctrl+Shift+R"));
   EXPECT_EQ(form->InvertMenu->shortcut(), QKeySequence("Ctrl+I"));
 
-  // No two commands share a key.
+  // No two commands share a key, in the menus and their submenus or not.
   std::vector<QKeySequence> keys;
   QList<QAction*> actions = form->actions();
-  for (QMenu* menu :
-       {form->FileMenu, form->EditMenu, form->TileMenu, form->ViewMenu, form->HelpMenu}) {
+  std::function<void(QMenu*)> collect = [&](QMenu* menu) {
     for (QAction* action : menu->actions()) {
+      if (action->menu()) collect(action->menu());
       if (!actions.contains(action)) actions << action;
     }
-  }
+  };
+  for (QAction* menu : form->menuBar()->actions()) collect(menu->menu());
+  ASSERT_TRUE(actions.contains(form->ColorKeys[3]));
   for (QAction* action : actions) {
     for (const QKeySequence& key : action->shortcuts()) {
       EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << key.toString().toStdString();
@@ -340,6 +345,71 @@ TEST_F(EditToolsTest, InsertAndDuplicatePlaceTheTileAfterTheSelectedOne) {
   EXPECT_EQ(form->Tiles().Current(), 0u);
 }
 
+// The Tile menu's Remove and Move items do what the "-" and arrow buttons do,
+// by item, by key and by button alike.
+TEST_F(EditToolsTest, RemoveAndMoveItemsDoWhatTheButtonsDo) {
+  // Three tiles told apart by their colour, the middle one selected.
+  for (const char* colour : {"2", "3", "4"}) {
+    Key(QKeySequence(colour));
+    form->FillMenu->trigger();
+    if (form->Tiles().Count() < 3) form->AddTileClick();
+  }
+  form->TileListClick(1);
+  const std::vector<Tile> before = form->Tiles().Tiles();
+  const Tile a = before[0], b = before[1], c = before[2];
+  struct Case {
+    QAction* TMainForm::*item;
+    const char* key;
+    QPushButton* TMainForm::*button;
+    const char* label;
+    std::vector<Tile> after;
+    std::size_t selected;
+  };
+  const Case cases[] = {
+      {&TMainForm::RemoveTileMenu,
+       "Ctrl+Del",
+       &TMainForm::RemoveTileButton,
+       "Remove Tile",
+       {a, c},
+       1},
+      {&TMainForm::MoveTileUpMenu, "Alt+Up", &TMainForm::MoveTileUpButton, "Move Up", {b, a, c}, 0},
+      {&TMainForm::MoveTileDownMenu,
+       "Alt+Down",
+       &TMainForm::MoveTileDownButton,
+       "Move Down",
+       {a, c, b},
+       2},
+  };
+  for (const Case& t : cases) {
+    QAction* item = form.get()->*t.item;
+    SCOPED_TRACE(item->text().toStdString());
+    EXPECT_EQ(item->shortcut(), QKeySequence(t.key));
+    const std::function<void()> ways[] = {
+        [&] { item->trigger(); },
+        [&] { Key(QKeySequence(t.key)); },
+        [&] { QTest::mouseClick(form.get()->*t.button, Qt::LeftButton); },
+    };
+    for (const auto& way : ways) {
+      way();
+      EXPECT_EQ(form->Tiles().Tiles(), t.after);
+      EXPECT_EQ(form->Tiles().Current(), t.selected);
+      EXPECT_EQ(form->TileList->currentIndex().row(), static_cast<int>(t.selected));
+      EXPECT_EQ(form->UndoMenu->text(), QString("&Undo ") + t.label);
+      form->UndoMenu->trigger();
+      ASSERT_EQ(form->Tiles().Tiles(), before);
+      form->TileListClick(1);
+    }
+  }
+  // At the ends of the list the keys change nothing and record nothing.
+  const QString undo = form->UndoMenu->text();
+  form->TileListClick(0);
+  Key(QKeySequence("Alt+Up"));
+  form->TileListClick(2);
+  Key(QKeySequence("Alt+Down"));
+  EXPECT_EQ(form->Tiles().Tiles(), before);
+  EXPECT_EQ(form->UndoMenu->text(), undo);
+}
+
 TEST_F(EditToolsTest, InsertAndDuplicateAreRefusedOnAFullSet) {
   TileSet& document = const_cast<TileSet&>(form->Tiles());
   document.Load(std::vector<Tile>(TileSet::kMaxTiles, Lopsided()));
@@ -379,9 +449,84 @@ TEST_F(EditToolsTest, TheNameBoxKeepsItsKeys) {
   Key(QKeySequence("Del"), box);
   EXPECT_EQ(form->VariableName(), "2V");
   EXPECT_EQ(form->Tiles().TileAt(0), painted);
-  // The Edit menu's item still undoes tiles.
+  // The Edit menu's item takes back the renaming, then the stroke.
+  form->UndoMenu->trigger();
+  EXPECT_EQ(form->VariableName(), "tiles");
+  EXPECT_EQ(form->Tiles().TileAt(0), painted);
   form->UndoMenu->trigger();
   EXPECT_EQ(form->Tiles().TileAt(0), Tile{});
+}
+
+// Every time the name box is edited, from the focus coming in until it goes,
+// is one step "Rename"; undo and redo put the name back in the box.
+TEST_F(EditToolsTest, EachRenamingIsOneStepAndTheBoxFollowsUndo) {
+  form->Color4PanelClick();
+  Stroke({{3, 3}});
+  const Tile painted = form->Tiles().TileAt(0);
+  VarNameEditBox* box = form->VarNameEdit;
+  const auto type = [&](const QString& keys) {
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+    box->end(false);
+    for (const QChar c : keys) {
+      if (c == '<') {
+        QTest::keyClick(box, Qt::Key_Backspace);
+      } else {
+        QTest::keyClick(box, c.toLatin1());
+      }
+    }
+  };
+  const auto leave = [&] {
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_FALSE(box->hasFocus());
+  };
+
+  // Coming in and going out, typing and deleting it again: no step.
+  type("");
+  leave();
+  type("x<");
+  leave();
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Paint");
+
+  type("<<<<<hero");
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Rename");
+  leave();
+  type("2");
+  leave();
+  EXPECT_EQ(form->VariableName(), "hero2");
+  EXPECT_TRUE(form->IsModified());
+
+  form->UndoMenu->trigger();
+  EXPECT_EQ(box->text(), "hero");
+  EXPECT_EQ(form->VariableName(), "hero");
+  form->UndoMenu->trigger();
+  EXPECT_EQ(box->text(), "tiles");
+  EXPECT_EQ(form->Tiles().TileAt(0), painted);
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Paint");
+  form->UndoMenu->trigger();
+  EXPECT_FALSE(form->IsModified());
+  form->RedoMenu->trigger();
+  EXPECT_EQ(form->RedoMenu->text(), "&Redo Rename");
+  form->RedoMenu->trigger();
+  EXPECT_EQ(box->text(), "hero");
+  form->RedoMenu->trigger();
+  EXPECT_EQ(box->text(), "hero2");
+  EXPECT_FALSE(form->RedoMenu->isEnabled());
+
+  // A command run while the box keeps the focus ends the renaming: what is
+  // typed after it is a step of its own.
+  type("a");
+  form->InsertBlankMenu->trigger();
+  ASSERT_TRUE(box->hasFocus());
+  QTest::keyClick(box, Qt::Key_B);
+  EXPECT_EQ(form->VariableName(), "hero2ab");
+  form->UndoMenu->trigger();
+  EXPECT_EQ(box->text(), "hero2a");
+  EXPECT_EQ(form->Tiles().Count(), 2u);
+  form->UndoMenu->trigger();
+  EXPECT_EQ(form->Tiles().Count(), 1u);
+  form->UndoMenu->trigger();
+  EXPECT_EQ(box->text(), "hero2");
 }
 
 TEST_F(EditToolsTest, ColourKeysPickingAndFilling) {
@@ -418,6 +563,56 @@ TEST_F(EditToolsTest, ColourKeysPickingAndFilling) {
   EXPECT_EQ(form->UndoMenu->text(), "&Undo Fill");
   form->UndoMenu->trigger();
   EXPECT_EQ(form->Tiles().TileAt(0), box);
+}
+
+// Tile > Drawing Colour: its checked item is the drawing colour however it
+// was chosen; the digits choose it, and so do the characters of the top row
+// on layouts where the digits need Shift.
+TEST_F(EditToolsTest, TheDrawingColourItemsFollowTheColour) {
+  const auto checked = [&] {
+    int found = -1;
+    for (int k = 0; k < 4; ++k) {
+      if (form->ColorKeys[k]->isChecked()) {
+        EXPECT_EQ(found, -1) << "two items checked";
+        found = k;
+      }
+    }
+    return found;
+  };
+  EXPECT_EQ(checked(), 0);
+  const Qt::Key topRow[] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl,
+                            Qt::Key_Apostrophe};
+  void (TMainForm::*const swatches[])() = {
+      &TMainForm::Color1PanelClick, &TMainForm::Color2PanelClick, &TMainForm::Color3PanelClick,
+      &TMainForm::Color4PanelClick};
+  struct Way {
+    const char* name;
+    std::function<void(int k)> choose;
+  };
+  const Way ways[] = {
+      {"digit", [&](int k) { Key(QKeySequence(Qt::Key_1 + k)); }},
+      {"top row character", [&](int k) { QTest::keyClick(form->TileList, topRow[k]); }},
+      {"menu item", [&](int k) { form->ColorKeys[k]->trigger(); }},
+      {"swatch", [&](int k) { (form.get()->*swatches[k])(); }},
+  };
+  for (const Way& way : ways) {
+    for (int k : {2, 3, 1, 0, 0}) {
+      SCOPED_TRACE(std::string(way.name) + " " + std::to_string(k));
+      way.choose(k);
+      EXPECT_EQ(form->Tiles().CurrentColor(), k);
+      EXPECT_EQ(checked(), k);
+    }
+  }
+  // Picking from the grid checks the picked colour's item.
+  form->FillMenu->trigger();  // in white, the colour chosen last
+  Key(QKeySequence("3"));
+  form->FillMenu->trigger();
+  Key(QKeySequence("1"));
+  QTest::mouseClick(form->DrawBox, Qt::RightButton, {}, CellCenter(5, 5));
+  EXPECT_EQ(form->Tiles().CurrentColor(), 2);
+  EXPECT_EQ(checked(), 2);
+  // Choosing a colour is no change to the document.
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Fill");
 }
 
 // A tile dragged in the list with the mouse lands where it is dropped, as

@@ -1,6 +1,7 @@
-// The edit history: every change of tiles as a step that can be undone and
-// redone. A step keeps only what it changed (a tile before and after, the
-// tiles put in or taken out and their place), never a copy of the set, and
+// The edit history: every change of tiles, and every change of the
+// document's name, as a step that can be undone and redone. A step keeps
+// only what it changed (a tile before and after, the tiles put in or taken
+// out and their place, the name before and after), never a copy of the set, and
 // the history keeps as many steps as its memory budget allows, dropping the
 // oldest first. The document is saved exactly when its tiles are those last
 // saved or opened: at the step that was saved, or anywhere else where the
@@ -37,6 +38,16 @@ class EditHistory {
   // Records a change of one tile that has already been made (a stroke,
   // painted pixel by pixel); nothing when before and after are equal.
   void RecordSetTile(const char* label, std::size_t index, const Tile& before, const Tile& after);
+  // Records a change of the document's name that has already been made, as
+  // a step "Rename"; nothing when before and after are equal. With `extend`,
+  // when the last thing this history did was to record a rename, that step
+  // takes the new name instead of a second step following it, and goes when
+  // the name is back to the one the step started from. Undo and Redo give
+  // the name back through the function SetOnRename sets.
+  void RecordRename(const std::string& before, const std::string& after, bool extend = false);
+  void SetOnRename(std::function<void(const std::string& name)> onRename) {
+    onRename_ = std::move(onRename);
+  }
 
   bool CanUndo() const { return done_ > 0; }
   bool CanRedo() const { return done_ < steps_.size(); }
@@ -69,14 +80,15 @@ class EditHistory {
 
  private:
   struct Step {
-    enum class Kind : unsigned char { SetTile, Insert, Remove, Move };
+    enum class Kind : unsigned char { SetTile, Insert, Remove, Move, Rename };
     Kind kind = Kind::SetTile;
     const char* label = "";
     std::size_t at = 0;
-    std::size_t to = 0;        // Move: where the tile went
-    std::size_t selected = 0;  // Insert: the tile selected before
-    Tile before{}, after{};    // SetTile
-    std::vector<Tile> tiles;   // Insert and Remove
+    std::size_t to = 0;                 // Move: where the tile went
+    std::size_t selected = 0;           // Insert: the tile selected before
+    Tile before{}, after{};             // SetTile
+    std::vector<Tile> tiles;            // Insert and Remove
+    std::string nameBefore, nameAfter;  // Rename
   };
 
   static std::size_t SizeOf(const Step& step);
@@ -84,6 +96,7 @@ class EditHistory {
   void FollowSaved(const Step& step);
   bool TilesAreSaved(const Step& step);
   void Changed();
+  void GiveName(const std::string& name);
 
   TileSet& tiles_;
   std::size_t budget_;
@@ -98,7 +111,11 @@ class EditHistory {
   // place to look the next time.
   std::size_t lastDifference_ = 0;
   std::size_t memory_ = 0;
+  // The last step is a rename that nothing has followed yet: RecordRename
+  // may extend it.
+  bool renameOpen_ = false;
   std::function<void()> onChange_;
+  std::function<void(const std::string&)> onRename_;
 };
 
 }  // namespace kestrova

@@ -8,16 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "kestrova/file_kind.h"
 #include "kestrova/tile.h"
 
 namespace kestrova {
-
-enum class FileFormat : int {
-  TileFile = 1,
-  Voyage200 = 2,
-  TI92Plus = 3,
-  TI89 = 4,
-};
 
 inline constexpr std::array<FileFormat, 4> kAllFormats = {
     FileFormat::TileFile, FileFormat::Voyage200, FileFormat::TI92Plus, FileFormat::TI89};

@@ -1,6 +1,7 @@
 // The editor's one window. It owns the document and binds every control and
 // menu command to an operation of the document or the file formats, then
-// repaints what the operation reports as changed.
+// repaints what the operation reports as changed. The name box shows the
+// document's name.
 #pragma once
 
 #include <QIcon>
@@ -17,6 +18,7 @@
 #include "kestrova/file_format.h"
 #include "kestrova/recent_files.h"
 #include "kestrova/tile_canvas.h"
+#include "kestrova/tile_document.h"
 #include "kestrova/tile_list_view.h"
 #include "kestrova/tile_set.h"
 
@@ -56,15 +58,15 @@ class TMainForm : public QMainWindow {
   ~TMainForm() override;
 
   // Document state.
-  const TileSet& Document() const { return tiles_; }
+  const kestrova::Document& Document() const { return document_; }
   // The tiles of the document.
-  const TileSet& Tiles() const { return tiles_; }
-  const EditHistory& History() const { return history_; }
-  const QString& DocumentPath() const { return documentPath_; }
-  FileFormat DocumentFormat() const { return documentFormat_; }
+  const TileSet& Tiles() const { return document_.Tiles(); }
+  const EditHistory& History() const { return document_.History(); }
+  QString DocumentPath() const;
+  FileFormat DocumentFormat() const { return document_.Format(); }
   QString VariableName() const;
   // Whether there is work that was not saved: tiles or the variable name.
-  bool IsModified() const;
+  bool IsModified() const { return document_.IsModified(); }
   bool Drawing() const { return DrawBox->Drawing(); }
   int IconFrame() const { return iconFrame_; }
   const QString& TileClipboardFormat() const { return tileClipboardFormat_; }
@@ -125,9 +127,15 @@ class TMainForm : public QMainWindow {
   QAction* FillMenu = nullptr;
   QAction* InsertBlankMenu = nullptr;
   QAction* DuplicateMenu = nullptr;
+  QAction* RemoveTileMenu = nullptr;
+  QAction* MoveTileUpMenu = nullptr;
+  QAction* MoveTileDownMenu = nullptr;
   QAction* ShowGridMenu = nullptr;
   QAction* PreviewMenu = nullptr;
-  // The keys 1 to 4 choose the drawing colours.
+  // Tile > Drawing Colour: one check item for each colour, chosen by the keys
+  // 1 to 4 (or the characters of those keys on layouts where the digits need
+  // Shift); the checked one is the drawing colour.
+  QMenu* ColorMenu = nullptr;
   QAction* ColorKeys[4] = {};
   QAction* AboutMenu = nullptr;
 
@@ -187,20 +195,6 @@ class TMainForm : public QMainWindow {
   void EditMenuClick();
   void UndoMenuClick();
   void RedoMenuClick();
-  // The tile tools, on the selected tile.
-  void FlipHorizontalMenuClick();
-  void FlipVerticalMenuClick();
-  void RotateClockwiseMenuClick();
-  void RotateCounterClockwiseMenuClick();
-  void ShiftLeftMenuClick();
-  void ShiftRightMenuClick();
-  void ShiftUpMenuClick();
-  void ShiftDownMenuClick();
-  void InvertMenuClick();
-  void ClearMenuClick();
-  void FillMenuClick();
-  void InsertBlankMenuClick();
-  void DuplicateMenuClick();
   void PreviewMenuClick();
   void CopyMenuClick();
   void PasteMenuClick();
@@ -231,6 +225,10 @@ class TMainForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A command of the Tile menu that makes a tile of the selected one.
+  struct TileCommand;
+  static const TileCommand kTileCommands[];
+
   void FormCreate();
   void createControls();
   void createActions();
@@ -257,8 +255,11 @@ class TMainForm : public QMainWindow {
   void DocumentChanged(const Change& change);
   void SyncListSelection();
   void SelectColor(ColorIndex color);
-  // Replaces the selected tile by what a tool makes of it, as one step.
-  void ApplyToSelected(const char* label, Tile (*tool)(const Tile&));
+  // Replaces the selected tile by what the command makes of it, or puts
+  // that in after it, as one step.
+  void RunTileCommand(const TileCommand& command);
+  // The name box shows the document's name.
+  void ShowName();
   // Puts tiles in at `at` as one step, or says why the set cannot take them.
   void InsertOrRefuse(const char* label, std::size_t at, const std::vector<Tile>& tiles);
   // The tiles a paste takes from the clipboard; none, after saying why, for
@@ -271,13 +272,13 @@ class TMainForm : public QMainWindow {
   // Says that an empty name cannot be saved; true when it was empty.
   bool RefuseEmptyName();
 
-  TileSet tiles_;
-  EditHistory history_{tiles_};
-  QString documentPath_;
-  QString savedName_;  // the variable name as last saved, opened or started
+  kestrova::Document document_;
+  // The document's tiles and history, by the names the handlers use.
+  TileSet& tiles_ = document_.Tiles();
+  EditHistory& history_ = document_.History();
   RecentFiles recent_;
   RecoveryController* recovery_ = nullptr;
-  FileFormat documentFormat_ = FileFormat::TileFile;
+  bool showingName_ = false;  // the box is being set to the document's name
   std::unique_ptr<ChangeListener> documentListener_;
   bool syncingList_ = false;
   bool followingList_ = false;  // the list made a tile current itself
