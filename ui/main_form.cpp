@@ -22,8 +22,11 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -42,6 +45,7 @@
 #include "kestrova/transfer_dialogs.h"
 #include "kestrova/transforms.h"
 #include "kestrova/version.h"
+#include "kestrova/window_placement.h"
 
 // The two frames of the window's icon, compiled in: reading them needs no
 // picture format plugins, which are slow to look up at start-up.
@@ -53,9 +57,11 @@
 namespace kestrova {
 namespace {
 
-constexpr int kClientWidth = 425;
-constexpr int kClientHeight = 273;
 constexpr int kIconInterval = 400;  // ms
+// Where the first editor opens; the ones started while it runs open cascaded
+// from there, a title bar's height apart.
+constexpr QPoint kFirstWindowAt(230, 108);
+constexpr int kPreviewGap = 8;  // between the main window and the preview
 
 QIcon LoadFrameIcon(int frame) {
   QIcon icon;
@@ -89,11 +95,16 @@ QIcon TriangleIcon(bool up) {
   return QIcon(QPixmap::fromImage(image));
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& text, int top) {
+QPushButton* MakeButton(QWidget* parent, const QString& text) {
   auto* button = new QPushButton(text, parent);
-  button->setGeometry(392, top, 25, 25);
   button->setAutoDefault(false);
   return button;
+}
+
+// The height of a title bar as the style draws one; the cascade's step.
+int TitleBarHeight(const QWidget* window) {
+  const int height = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  return height > 0 ? height : 24;
 }
 
 }  // namespace
@@ -112,7 +123,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   createMenus();
   FormCreate();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  move(230, 108);
+  slot_ = std::make_unique<WindowSlot>();
+  move(kFirstWindowAt + QPoint(1, 1) * TitleBarHeight(this) * slot_->Number());
+  // The zoom chosen last, as far as the screen allows.
+  SetCellSize(std::min(StoredCellSize(), LargestFittingCellSize()));
   setAcceptDrops(true);
   StartRecovery();
   qApp->installEventFilter(this);
@@ -156,7 +170,6 @@ void TMainForm::FormCreate() {
 
 void TMainForm::createControls() {
   auto* client = new QWidget(this);
-  client->setFixedSize(kClientWidth, kClientHeight);
   QFont font = client->font();
   font.setPixelSize(11);
   client->setFont(font);
@@ -165,9 +178,7 @@ void TMainForm::createControls() {
   TilePanel = new QFrame(client);
   TilePanel->setFrameStyle(QFrame::Box | QFrame::Plain);
   TilePanel->setLineWidth(1);
-  TilePanel->setGeometry(8, 8, 185, 185);
   DrawBox = new TileCanvas(tiles_, history_, TilePanel);
-  DrawBox->move(TilePanel->contentsRect().topLeft());
   DrawBox->SetShowGrid(true);
   connect(DrawBox, &TileCanvas::strokeStarted, this,
           [this] { TileListItems->HoldContentUpdates(true); });
@@ -186,20 +197,17 @@ void TMainForm::createControls() {
                                    &TMainForm::Color3PanelClick, &TMainForm::Color4PanelClick};
   for (int k = 0; k < 4; ++k) {
     auto* swatch = new SwatchPanel(client, PaletteColor(static_cast<ColorIndex>(k)));
-    swatch->setGeometry(8 + 48 * k, 200, 41, 41);
     const auto click = clicks[k];
     connect(swatch, &SwatchPanel::clicked, this, [this, click] { Command(click); });
     *swatches[k] = swatch;
   }
   Selection = new SelectionFrame(client);
-  Selection->move(7, 199);
   Selection->raise();
 
   TileListItems = new TileListModel(tiles_, this);
   // Rows of one height, laid out from their number alone: changes of a
   // large set cost only what is visible. Entries are dragged to reorder.
   TileList = new TileListView(kListEntryHeight, client);
-  TileList->setGeometry(200, 8, 185, 233);
   TileList->setModel(TileListItems);
   TileList->setItemDelegate(new TileListDelegate(TileList));
   TileList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -236,12 +244,12 @@ void TMainForm::createControls() {
     followingList_ = following;
   });
 
-  AddTileButton = MakeButton(client, QStringLiteral("+"), 8);
-  RemoveTileButton = MakeButton(client, QStringLiteral("-"), 40);
-  MoveTileUpButton = MakeButton(client, QString(), 72);
+  AddTileButton = MakeButton(client, QStringLiteral("+"));
+  RemoveTileButton = MakeButton(client, QStringLiteral("-"));
+  MoveTileUpButton = MakeButton(client, QString());
   MoveTileUpButton->setIcon(TriangleIcon(true));
   MoveTileUpButton->setAccessibleName(QStringLiteral("Move tile up"));
-  MoveTileDownButton = MakeButton(client, QString(), 104);
+  MoveTileDownButton = MakeButton(client, QString());
   MoveTileDownButton->setIcon(TriangleIcon(false));
   MoveTileDownButton->setAccessibleName(QStringLiteral("Move tile down"));
   connect(AddTileButton, &QPushButton::clicked, this,
@@ -254,24 +262,25 @@ void TMainForm::createControls() {
           [this] { Command(&TMainForm::MoveTileDownButtonClick); });
 
   VarNameLabel = new QLabel(QStringLiteral("Variable Name (8 chars maximum) :"), client);
-  VarNameLabel->setGeometry(8, 248, 185, 13);
-  // The label must fit beside the name box; narrow the font where it is wide.
-  // Each width measured loads a font of its own, so the stretch is worked
-  // out from one measurement (the width follows the stretch) and checked.
+  // The label should fit in its place beside the name box; narrow the font a
+  // little where it is wide, and where even that is not enough the window
+  // makes room for it. Each width measured loads a font of its own, so the
+  // stretch is worked out from one measurement (the width follows the
+  // stretch) and checked.
   QFont labelFont = VarNameLabel->font();
   const auto width = [&](int stretch) {
     labelFont.setStretch(stretch);
     return QFontMetrics(labelFont).horizontalAdvance(VarNameLabel->text());
   };
-  constexpr int kLabelWidth = 185;
-  if (const int natural = width(100); natural > kLabelWidth) {
-    int stretch = std::max(75, 100 * kLabelWidth / natural / 5 * 5);
-    while (stretch > 75 && width(stretch) > kLabelWidth) stretch -= 5;
-    labelFont.setStretch(stretch);
+  const int room = LayOutWindow(kGridCell, 0).label.width();
+  labelWidth_ = width(100);
+  if (labelWidth_ > room) {
+    int stretch = std::max(75, 100 * room / labelWidth_ / 5 * 5);
+    while (stretch > 75 && width(stretch) > room) stretch -= 5;
+    labelWidth_ = width(stretch);  // and the font keeps that stretch
   }
   VarNameLabel->setFont(labelFont);
   VarNameEdit = new VarNameEditBox(client);
-  VarNameEdit->setGeometry(200, 248, 185, 21);
   ShowName();
   connect(VarNameEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!showingName_) document_.SetName(text.toLatin1().toStdString());
@@ -286,6 +295,123 @@ void TMainForm::createControls() {
   setTabOrder(RemoveTileButton, MoveTileUpButton);
   setTabOrder(MoveTileUpButton, MoveTileDownButton);
   setTabOrder(MoveTileDownButton, VarNameEdit);
+
+  layout_ = LayOutWindow(kGridCell, labelWidth_);
+  ApplyLayout();
+}
+
+void TMainForm::ApplyLayout() {
+  centralWidget()->setFixedSize(layout_.client);
+  TilePanel->setGeometry(layout_.tilePanel);
+  DrawBox->SetCellSize(layout_.cellSize);
+  DrawBox->move(layout_.grid.topLeft());
+  SwatchPanel* swatches[] = {Color1Panel, Color2Panel, Color3Panel, Color4Panel};
+  for (int k = 0; k < 4; ++k) swatches[k]->setGeometry(layout_.swatches[k]);
+  Selection->setGeometry(layout_.selections[tiles_.CurrentColor() & 3u]);
+  TileList->setGeometry(layout_.tileList);
+  QPushButton* buttons[] = {AddTileButton, RemoveTileButton, MoveTileUpButton, MoveTileDownButton};
+  for (int k = 0; k < 4; ++k) buttons[k]->setGeometry(layout_.buttons[k]);
+  VarNameLabel->setGeometry(layout_.label);
+  VarNameEdit->setGeometry(layout_.nameBox);
+  // The window takes its new size now, not when the event loop next runs.
+  layout()->invalidate();
+  layout()->activate();
+}
+
+void TMainForm::SetCellSize(int cellSize) {
+  if (cellSize != layout_.cellSize) {
+    layout_ = LayOutWindow(cellSize, labelWidth_);
+    ApplyLayout();
+  }
+  KeepOnScreen();
+  UpdateZoomActions();
+}
+
+QRect TMainForm::ScreenArea() const {
+  QScreen* holder = isVisible() ? screen() : nullptr;
+  if (!holder) holder = QGuiApplication::screenAt(frameGeometry().center());
+  if (!holder) holder = screen();
+  return holder ? holder->availableGeometry() : QRect();
+}
+
+QSize TMainForm::Chrome() const {
+  // The layout's hint: the window's size may not have followed it yet.
+  QSize chrome = sizeHint() - centralWidget()->size();
+  if (isVisible()) {
+    chrome += frameGeometry().size() - geometry().size();
+  } else {
+    // The desktop's frame is not known before the window is shown; allow a
+    // title bar. The first showing checks again with the real frame.
+    chrome += QSize(0, TitleBarHeight(this));
+  }
+  return chrome;
+}
+
+int TMainForm::LargestFittingCellSize() const {
+  const QSize room = ScreenArea().size() - Chrome();
+  int largest = kGridCellSizes[0];
+  for (int cellSize : kGridCellSizes) {
+    const QSize client = LayOutWindow(cellSize, labelWidth_).client;
+    if (client.width() <= room.width() && client.height() <= room.height()) largest = cellSize;
+  }
+  return largest;
+}
+
+void TMainForm::KeepOnScreen() {
+  const QRect area = ScreenArea();
+  if (area.isEmpty()) return;
+  // The frame as it is, or as it will be once the desktop adds its own.
+  const QRect frame(frameGeometry().topLeft(), centralWidget()->size() + Chrome());
+  const QPoint to = FitInside(frame, area);
+  if (to != frame.topLeft()) move(to);
+}
+
+void TMainForm::UpdateZoomActions() {
+  if (!ZoomInMenu) return;
+  const int largest = LargestFittingCellSize();
+  ZoomInMenu->setEnabled(CellSize() < largest);
+  ZoomOutMenu->setEnabled(CellSize() > kGridCellSizes[0]);
+  ActualSizeMenu->setEnabled(CellSize() != kGridCell);
+}
+
+void TMainForm::ZoomInMenuClick() {
+  const int largest = LargestFittingCellSize();
+  for (int cellSize : kGridCellSizes) {
+    if (cellSize > CellSize() && cellSize <= largest) {
+      SetCellSize(cellSize);
+      StoreCellSize(cellSize);
+      return;
+    }
+  }
+  UpdateZoomActions();
+}
+
+void TMainForm::ZoomOutMenuClick() {
+  for (auto size = std::rbegin(kGridCellSizes); size != std::rend(kGridCellSizes); ++size) {
+    if (*size < CellSize()) {
+      SetCellSize(*size);
+      StoreCellSize(*size);
+      return;
+    }
+  }
+  UpdateZoomActions();
+}
+
+void TMainForm::ActualSizeMenuClick() {
+  SetCellSize(kGridCell);
+  StoreCellSize(kGridCell);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (placed_) return;
+  placed_ = true;
+  if (QWindow* window = windowHandle()) {
+    connect(window, &QWindow::screenChanged, this, [this] { UpdateZoomActions(); });
+  }
+  // Once shown, the window has the desktop's frame: make sure it still fits.
+  QTimer::singleShot(0, this,
+                     [this] { SetCellSize(std::min(CellSize(), LargestFittingCellSize())); });
 }
 
 template <typename Handler>
@@ -403,6 +529,13 @@ void TMainForm::createActions() {
   PreviewMenu = MakeAction(QStringLiteral("&Preview"), QKeySequence(Qt::Key_F3),
                            &TMainForm::PreviewMenuClick);
   PreviewMenu->setCheckable(true);
+  ZoomInMenu =
+      MakeAction(QStringLiteral("Zoom &In"), ctrl(Qt::Key_Plus), &TMainForm::ZoomInMenuClick);
+  ZoomInMenu->setShortcuts({ctrl(Qt::Key_Plus), ctrl(Qt::Key_Equal)});
+  ZoomOutMenu =
+      MakeAction(QStringLiteral("Zoom &Out"), ctrl(Qt::Key_Minus), &TMainForm::ZoomOutMenuClick);
+  ActualSizeMenu =
+      MakeAction(QStringLiteral("&Actual Size"), ctrl(Qt::Key_0), &TMainForm::ActualSizeMenuClick);
 
   // The digit keys choose the colours; where the top row gives & é " ' and
   // its digits need Shift (French AZERTY), those characters do as well.
@@ -422,8 +555,8 @@ void TMainForm::createActions() {
 
   AboutMenu = MakeAction(QStringLiteral("&About"), {}, &TMainForm::AboutMenuClick);
   // Keys of the window, also where no menu shows them.
-  for (QAction* action :
-       {UndoMenu, RedoMenu, PreviewMenu, RemoveTileMenu, MoveTileUpMenu, MoveTileDownMenu}) {
+  for (QAction* action : {UndoMenu, RedoMenu, PreviewMenu, RemoveTileMenu, MoveTileUpMenu,
+                          MoveTileDownMenu, ZoomInMenu, ZoomOutMenu, ActualSizeMenu}) {
     addAction(action);
   }
   for (const TileCommand& command : kTileCommands) addAction(this->*command.action);
@@ -473,6 +606,10 @@ void TMainForm::createMenus() {
   ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
   ViewMenu->addAction(ShowGridMenu);
   ViewMenu->addAction(PreviewMenu);
+  ViewMenu->addSeparator();
+  ViewMenu->addAction(ZoomInMenu);
+  ViewMenu->addAction(ZoomOutMenu);
+  ViewMenu->addAction(ActualSizeMenu);
 
   HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
   HelpMenu->addAction(AboutMenu);
@@ -582,9 +719,7 @@ void TMainForm::SyncListSelection() {
 
 void TMainForm::SelectColor(ColorIndex color) {
   tiles_.SetCurrentColor(color);
-  const SwatchPanel* swatches[] = {Color1Panel, Color2Panel, Color3Panel, Color4Panel};
-  const SwatchPanel* swatch = swatches[color & 3u];
-  Selection->move(swatch->x() - 1, swatch->y() - 1);
+  Selection->setGeometry(layout_.selections[color & 3u]);
   ColorKeys[color & 3u]->setChecked(true);
 }
 
@@ -662,10 +797,18 @@ void TMainForm::PreviewMenuClick() {
     Preview = new PreviewWindow(this, [this]() -> const Tile& { return tiles_.CurrentTileData(); });
     connect(Preview, &PreviewWindow::closed, this, [this] { PreviewMenu->setChecked(false); });
   }
-  // Beside the main window, on its right.
-  const QRect frame = frameGeometry();
-  Preview->move(frame.right() + 8, frame.top());
+  // Beside the main window where there is room, and wholly on its screen.
+  // Until the preview is shown its frame is taken to be like this window's.
+  const QRect area = ScreenArea();
+  const QSize decoration = frameGeometry().size() - geometry().size();
+  if (!Preview->isVisible()) {
+    Preview->move(PlaceBeside(frameGeometry(), Preview->size() + decoration, area, kPreviewGap));
+  }
   Preview->show();
+  if (const QPoint to = FitInside(Preview->frameGeometry(), area);
+      to != Preview->frameGeometry().topLeft()) {
+    Preview->move(to);
+  }
   Preview->update();
 }
 
@@ -1022,10 +1165,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (!widget || widget->window() != this) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   const QKeySequence pressed(key->keyCombination());
-  QAction* const windowActions[] = {NewMenu,  OpenMenu,  SaveMenu,       ExitMenu,
-                                    CopyMenu, PasteMenu, PasteAsNewMenu, ShowGridMenu};
+  QAction* const windowActions[] = {NewMenu,    OpenMenu,    SaveMenu,       ExitMenu,
+                                    CopyMenu,   PasteMenu,   PasteAsNewMenu, ShowGridMenu,
+                                    ZoomInMenu, ZoomOutMenu, ActualSizeMenu};
   for (QAction* action : windowActions) {
-    if (action->shortcut() != pressed) continue;
+    if (!action->shortcuts().contains(pressed)) continue;
     if (type == QEvent::ShortcutOverride) {
       // The Edit menu's items are brought up to date before their shortcut
       // runs, and a control never takes the window's keys.

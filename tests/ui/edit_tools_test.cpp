@@ -159,7 +159,9 @@ TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
                             "Move Tile &Up", "Move Tile &Down", "-", "Drawing &Colour"}));
   EXPECT_EQ(MenuTexts(form->ColorMenu),
             (std::vector<QString>{"&White", "&Light Gray", "&Dark Gray", "&Black"}));
-  EXPECT_EQ(MenuTexts(form->ViewMenu), (std::vector<QString>{"&Show Grid", "&Preview"}));
+  EXPECT_EQ(MenuTexts(form->ViewMenu),
+            (std::vector<QString>{"&Show Grid", "&Preview", "-", "Zoom &In", "Zoom &Out",
+                                  "&Actual Size"}));
   EXPECT_TRUE(form->PreviewMenu->isCheckable());
   EXPECT_FALSE(form->PreviewMenu->isChecked());
   EXPECT_EQ(form->UndoMenu->shortcut(), QKeySequence("Ctrl+Z"));

@@ -21,6 +21,7 @@
 #include "kestrova/tile_document.h"
 #include "kestrova/tile_list_view.h"
 #include "kestrova/tile_set.h"
+#include "kestrova/window_layout.h"
 
 class QAction;
 class QFileDialog;
@@ -36,6 +37,7 @@ class RecoveryController;
 class ImportPictureDialog;
 struct ImportResult;
 class PreviewWindow;
+class WindowSlot;
 }  // namespace kestrova
 
 namespace kestrova {
@@ -136,6 +138,9 @@ class TMainForm : public QMainWindow {
   // 1 to 4 (or the characters of those keys on layouts where the digits need
   // Shift); the checked one is the drawing colour.
   QMenu* ColorMenu = nullptr;
+  QAction* ZoomInMenu = nullptr;
+  QAction* ZoomOutMenu = nullptr;
+  QAction* ActualSizeMenu = nullptr;
   QAction* ColorKeys[4] = {};
   QAction* AboutMenu = nullptr;
 
@@ -200,6 +205,11 @@ class TMainForm : public QMainWindow {
   void PasteMenuClick();
   void PasteAsNewMenuClick();
   void ShowGridMenuClick();
+  // The zoom of the editing grid: the next larger cell size that lets the
+  // window fit on its screen, the next smaller one, the actual size.
+  void ZoomInMenuClick();
+  void ZoomOutMenuClick();
+  void ActualSizeMenuClick();
   void AboutMenuClick();
   void IconTimerTimer();
   void SaveDialogTypeChange(const QString& filter);
@@ -218,8 +228,17 @@ class TMainForm : public QMainWindow {
   // Writes the document; reports whether it was written.
   bool SaveToFile(const QString& path, FileFormat format);
 
+  // The side of a cell of the editing grid, one of kGridCellSizes.
+  int CellSize() const { return layout_.cellSize; }
+  // Where the controls are at the current zoom.
+  const WindowLayout& Layout() const { return layout_; }
+  // The largest cell size at which the whole window fits in the available
+  // area of the screen that holds it.
+  int LargestFittingCellSize() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -233,6 +252,18 @@ class TMainForm : public QMainWindow {
   void createControls();
   void createActions();
   void createMenus();
+  // Lays the controls out for a cell size and fits the window to them, on
+  // its screen.
+  void SetCellSize(int cellSize);
+  void ApplyLayout();
+  void UpdateZoomActions();
+  // What the window adds around its client area: the menu bar and the
+  // frame the desktop draws.
+  QSize Chrome() const;
+  // The available area of the screen that holds the window.
+  QRect ScreenArea() const;
+  // Moves the window where its whole frame is in ScreenArea.
+  void KeepOnScreen();
   QFileDialog* OpenFileDialog();
   QFileDialog* SaveFileDialog();
   // Makes a picture's tiles a new, unsaved document without a file, named
@@ -286,6 +317,10 @@ class TMainForm : public QMainWindow {
   int iconFrame_ = 0;
   QString tileClipboardFormat_;
   QIcon icon1_, icon2_;
+  WindowLayout layout_;
+  int labelWidth_ = 0;
+  std::unique_ptr<WindowSlot> slot_;
+  bool placed_ = false;  // the first showing has checked the real frame
 };
 
 }  // namespace kestrova

@@ -1,0 +1,33 @@
+// Where every control of the main window goes, worked out from the cell size
+// of the editing grid and the width the name box's label needs. At the
+// actual size, with a label that fits in 185 pixels, the client area is
+// 425 x 273; a larger cell or a longer label moves the controls and grows the
+// client area so that nothing is cut.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <array>
+
+namespace kestrova {
+
+struct WindowLayout {
+  int cellSize = 0;
+  QSize client;
+  // In the client area, except the grid, which is in the tile panel.
+  QRect tilePanel;
+  QRect grid;
+  std::array<QRect, 4> swatches;  // white, light gray, dark gray, black
+  // The frame that marks the chosen colour, around each swatch.
+  std::array<QRect, 4> selections;
+  QRect tileList;
+  std::array<QRect, 4> buttons;  // add, remove, move up, move down
+  QRect label;
+  QRect nameBox;
+};
+
+// cellSize is a cell's side in the editing grid; labelWidth the width the
+// label's text takes in its font.
+WindowLayout LayOutWindow(int cellSize, int labelWidth);
+
+}  // namespace kestrova

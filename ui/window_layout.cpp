@@ -1,0 +1,65 @@
+#include "kestrova/window_layout.h"
+
+#include <algorithm>
+
+#include "kestrova/render.h"
+
+namespace kestrova {
+namespace {
+
+constexpr int kMargin = 8;       // around the controls
+constexpr int kSpacing = 7;      // between them
+constexpr int kPanelBorder = 1;  // of the tile panel and the swatches
+constexpr int kMinColumn = 185;  // the tile panel, the list and the name box at least
+constexpr int kSwatchSide = 41;
+constexpr int kButtonSide = 25;
+constexpr int kButtonStep = 32;  // from one button's top to the next
+constexpr int kLabelHeight = 13;
+constexpr int kNameBoxHeight = 21;
+constexpr int kBottomMargin = 4;  // below the name box
+
+}  // namespace
+
+WindowLayout LayOutWindow(int cellSize, int labelWidth) {
+  WindowLayout layout;
+  layout.cellSize = cellSize;
+
+  // The left column: the tile panel holding the grid, the swatches below it
+  // and the label below them. The panel is square and never narrower than
+  // the row of swatches; the column widens for a long label.
+  const int grid = GridSide(cellSize);
+  const int panel = std::max(kMinColumn, grid + 2 * kPanelBorder);
+  const int column = std::max(panel, labelWidth);
+  layout.tilePanel = QRect(kMargin, kMargin, panel, panel);
+  layout.grid = QRect(kPanelBorder, kPanelBorder, grid, grid);
+
+  // The swatches span the panel's width: the first under its left edge, the
+  // last under its right edge.
+  const int swatchTop = layout.tilePanel.bottom() + 1 + kSpacing;
+  for (int k = 0; k < 4; ++k) {
+    const int left = kMargin + k * (panel - kSwatchSide) / 3;
+    layout.swatches[k] = QRect(left, swatchTop, kSwatchSide, kSwatchSide);
+    layout.selections[k] = layout.swatches[k].adjusted(-1, -1, 1, 1);
+  }
+  const int swatchBottom = swatchTop + kSwatchSide;
+
+  // The right column: the list from the panel's top to the swatches' bottom,
+  // so that it grows with the grid, and the buttons beside it.
+  const int right = kMargin + column + kSpacing;
+  layout.tileList = QRect(right, kMargin, kMinColumn, swatchBottom - kMargin);
+  const int buttonLeft = layout.tileList.right() + 1 + kSpacing;
+  for (int k = 0; k < 4; ++k) {
+    layout.buttons[k] = QRect(buttonLeft, kMargin + k * kButtonStep, kButtonSide, kButtonSide);
+  }
+
+  // The name row: the label under the left column, the box under the list.
+  const int rowTop = swatchBottom + kSpacing;
+  layout.label = QRect(kMargin, rowTop, column, kLabelHeight);
+  layout.nameBox = QRect(right, rowTop, kMinColumn, kNameBoxHeight);
+
+  layout.client =
+      QSize(buttonLeft + kButtonSide + kMargin, layout.nameBox.bottom() + 1 + kBottomMargin);
+  return layout;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,71 @@
+#include "kestrova/window_placement.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <algorithm>
+#include <iterator>
+
+#include "kestrova/render.h"
+
+namespace kestrova {
+namespace {
+
+const char kCellSizeKey[] = "gridCellSize";
+
+}  // namespace
+
+QPoint FitInside(const QRect& frame, const QRect& area) {
+  const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+  const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+  return QPoint(x, y);
+}
+
+QPoint PlaceBeside(const QRect& owner, const QSize& frame, const QRect& area, int gap) {
+  const int right = owner.right() + 1 + gap;
+  const int left = owner.left() - gap - frame.width();
+  int x;
+  if (right + frame.width() <= area.right() + 1) {
+    x = right;
+  } else if (left >= area.left()) {
+    x = left;
+  } else {
+    x = right;  // FitInside brings it back as little as it must
+  }
+  return FitInside(QRect(QPoint(x, owner.top()), frame), area);
+}
+
+WindowSlot::WindowSlot(const QString& folder) {
+  QString dir = folder;
+  if (dir.isEmpty()) {
+    dir = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+              .filePath(QStringLiteral("windows"));
+  }
+  if (!QDir().mkpath(dir)) return;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    auto lock =
+        std::make_unique<QLockFile>(QDir(dir).filePath(QStringLiteral("slot-%1.lock").arg(slot)));
+    // Only a lock whose process is gone is stale, however old it is.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+      lock_ = std::move(lock);
+      number_ = slot;
+      return;
+    }
+  }
+}
+
+WindowSlot::~WindowSlot() = default;
+
+int StoredCellSize() {
+  const int stored = QSettings().value(QLatin1String(kCellSizeKey), kGridCell).toInt();
+  const auto known = std::find(std::begin(kGridCellSizes), std::end(kGridCellSizes), stored);
+  return known != std::end(kGridCellSizes) ? stored : kGridCell;
+}
+
+void StoreCellSize(int cellSize) {
+  QSettings().setValue(QLatin1String(kCellSizeKey), cellSize);
+}
+
+}  // namespace kestrova
