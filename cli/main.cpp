@@ -65,9 +65,10 @@ constexpr std::string_view kUsage =
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
-    "It never replaces INPUT. On success it exits with 0. Otherwise it prints one\n"
-    "line on standard error (and, for a wrong command line, a line pointing to\n"
-    "--help), exits non-zero and writes nothing.\n";
+    "It never replaces INPUT. On success it exits with 0, printing nothing but a\n"
+    "warning line when the system could not confirm that the output is on disk.\n"
+    "Otherwise it prints one line on standard error (and, for a wrong command\n"
+    "line, a line pointing to --help), exits non-zero and writes nothing.\n";
 
 // The text with every control character (a line feed in a file name, a zero
 // byte) written as \xNN, so that a message stays on one line.
@@ -387,8 +388,8 @@ int main(int argc, char** argv) {
     } else {
       name = std::move(read.document.name);
       tiles = std::move(read.document.tiles);
-      inputKind =
-          read.document.format == kestrova::FileFormat::TileFile ? "a tile file" : "a calculator file";
+      inputKind = read.document.format == kestrova::FileFormat::TileFile ? "a tile file"
+                                                                         : "a calculator file";
     }
   } catch (const kestrova::BadFileSize& error) {
     return Refuse("Bad file size: " + FileOf(error, input) + ".");
@@ -492,6 +493,14 @@ int main(int argc, char** argv) {
         kestrova::WriteSource(output, source, symbol, tiles, options.layout);
         break;
     }
+  } catch (const kestrova::UnconfirmedWrite& error) {
+    // Written and in place; only its folder could not be flushed.
+    std::fprintf(stderr, "kestrova-convert: warning: %s\n",
+                 Escaped(FileOf(error, output) +
+                         " was written, but the system could not confirm that it is on disk: " +
+                         Sentence(error.what()))
+                     .c_str());
+    return 0;
   } catch (const kestrova::FileError& error) {
     return Refuse("Could not save " + FileOf(error, output) + ": " + Sentence(error.what()));
   } catch (const std::exception& error) {

@@ -62,14 +62,16 @@ std::string FollowLinks(const std::string& path) {
 }
 
 // A random name for a temporary file, short so that it fits beside a target
-// whose own name is as long as the file system allows.
-std::string TemporaryName() {
+// whose own name is as long as the file system allows: ".kestrova-XXXXXXXX",
+// or ".kestrova-<owner>-XXXXXXXX" for a write that names its owner.
+std::string TemporaryName(std::string_view owner) {
   static constexpr char kLetters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 random{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-  std::string name = ".kestrova-";
-  for (int i = 0; i < 8; ++i) name += kLetters[pick(random)];
+  std::string name(kTemporaryPrefix);
+  if (!owner.empty()) name.append(owner).push_back('-');
+  for (std::size_t i = 0; i < kTemporaryRandomLength; ++i) name += kLetters[pick(random)];
   return name;
 }
 
@@ -78,9 +80,10 @@ std::string TemporaryName() {
 // permissions, as for any other program.
 class TemporaryFile {
  public:
-  TemporaryFile(const std::string& folder, std::string reported) : reported_(std::move(reported)) {
+  TemporaryFile(const std::string& folder, std::string reported, std::string_view owner)
+      : reported_(std::move(reported)) {
     for (int attempt = 0; fd_ < 0; ++attempt) {
-      path_ = folder + TemporaryName();
+      path_ = folder + TemporaryName(owner);
       fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ < 0 && (errno != EEXIST || attempt == 100)) Fail(reported_, errno);
     }
@@ -128,20 +131,17 @@ class TemporaryFile {
   bool committed_ = false;
 };
 
-// Flushes a folder's entries, so that a rename in it survives a power cut.
-// A folder this process may write but not read cannot be opened for that, and
-// a file system that cannot flush folders says EINVAL: neither is a failure
-// of the write.
-void SyncFolder(const std::string& folder, const std::string& reported) {
+// Flushes a folder's entries, so that a rename in it survives a power cut;
+// returns 0 or the error that kept it from being flushed. A folder this
+// process may write but not read cannot be opened for that, and a file system
+// that cannot flush folders says EINVAL: neither is a failure of the write.
+int SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == EACCES || errno == EPERM) return;
-    Fail(reported, errno);
-  }
+  if (fd < 0) return errno == EACCES || errno == EPERM ? 0 : errno;
   const int result = ::fsync(fd);
   const int code = errno;
   ::close(fd);
-  if (result != 0 && code != EINVAL) Fail(reported, code);
+  return result != 0 && code != EINVAL ? code : 0;
 }
 
 // Refuses what may not be read or replaced as a tile or variable file: a
@@ -199,14 +199,7 @@ Entry EntryOf(const Target& target) {
   return {st.st_dev, st.st_ino, target.resolved.substr(target.folder.size())};
 }
 
-}  // namespace
-
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-  const FileToWrite file{path, bytes};
-  WriteFilesAtomically(std::span(&file, 1));
-}
-
-void WriteFilesAtomically(std::span<const FileToWrite> files) {
+void WriteAll(std::span<const FileToWrite> files, std::string_view owner) {
   std::vector<Target> targets;
   targets.reserve(files.size());
   for (const FileToWrite& file : files) targets.push_back(CheckTarget(file));
@@ -229,17 +222,34 @@ void WriteFilesAtomically(std::span<const FileToWrite> files) {
   std::vector<std::unique_ptr<TemporaryFile>> temporaries;
   temporaries.reserve(targets.size());
   for (const Target& target : targets) {
-    temporaries.push_back(std::make_unique<TemporaryFile>(target.folder, target.file->path));
+    temporaries.push_back(std::make_unique<TemporaryFile>(target.folder, target.file->path, owner));
     temporaries.back()->Write(target.file->bytes);
     temporaries.back()->Flush(target.mode);
   }
   for (std::size_t i = 0; i < targets.size(); ++i) temporaries[i]->RenameOver(targets[i].resolved);
+  // Every file is in place now: a folder that cannot be flushed takes
+  // nothing back, and the others are still flushed.
   std::vector<std::string> flushed;
+  std::optional<UnconfirmedWrite> unconfirmed;
   for (const Target& target : targets) {
     if (std::find(flushed.begin(), flushed.end(), target.folder) != flushed.end()) continue;
-    SyncFolder(target.folder, target.file->path);
+    const int code = SyncFolder(target.folder);
+    if (code != 0 && !unconfirmed) unconfirmed.emplace(target.file->path, code);
     flushed.push_back(target.folder);
   }
+  if (unconfirmed) throw *unconfirmed;
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         std::string_view owner) {
+  const FileToWrite file{path, bytes};
+  WriteAll(std::span(&file, 1), owner);
+}
+
+void WriteFilesAtomically(std::span<const FileToWrite> files) {
+  WriteAll(files, {});
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

@@ -25,6 +25,11 @@ constexpr std::size_t kDataOffsetField = 60;
 constexpr std::size_t kNameField = 64;
 constexpr std::size_t kTypeField = 72;
 constexpr std::size_t kFileSizeField = 76;
+// A group's entries, from kDataOffsetField on, are laid out as the one entry
+// of a single variable's file; a folder is an entry of this type.
+constexpr std::size_t kEntryBytes = 16;
+constexpr std::size_t kEntryTypeOffset = kTypeField - kDataOffsetField;
+constexpr std::uint8_t kFolderType = 0x1F;
 // At the data offset: four bytes nobody reads, then the variable's size word.
 constexpr std::size_t kSizeWordSkip = 4;
 // The variable's size counts the bytes after its size word: the tile count,
@@ -146,7 +151,19 @@ VariableFileContents Decode(const ByteSource& source, const std::string& path) {
   const std::uint32_t entries = Le16(header + kEntryCountField);
   if (entries == 0) refuse("The file holds no variable");
   if (entries != 1) {
-    refuse("The file is a group of " + std::to_string(entries) + " entries, not one variable");
+    // A group counts its folders among its entries ("main" and two variables
+    // are three): what the user knows of is the variables.
+    const std::uint64_t tableEnd = kDataOffsetField + std::uint64_t{kEntryBytes} * entries;
+    if (tableEnd > size) cutShort();
+    std::vector<std::uint8_t> table(static_cast<std::size_t>(tableEnd - kDataOffsetField));
+    source.Read(kDataOffsetField, table.size(), table.data());
+    std::size_t variables = 0;
+    for (std::size_t at = 0; at < table.size(); at += kEntryBytes) {
+      if (table[at + kEntryTypeOffset] != kFolderType) ++variables;
+    }
+    if (variables == 0) refuse("The file holds no variable");
+    if (variables == 1) refuse("The file is a group of one variable in a folder, not one variable");
+    refuse("The file is a group of " + std::to_string(variables) + " variables, not one variable");
   }
   if (headerBytes < kHeaderBytes) cutShort();
   const unsigned type = header[kTypeField];

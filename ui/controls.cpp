@@ -78,6 +78,7 @@ QVariant TileListModel::data(const QModelIndex& index, int role) const {
 }
 
 void TileListModel::TilesAboutToChange(const Change& change) {
+  ++changing_;
   const int row = static_cast<int>(change.row);
   const int last = static_cast<int>(change.row + change.count) - 1;
   switch (change.rows) {
@@ -103,6 +104,10 @@ void TileListModel::TilesAboutToChange(const Change& change) {
 }
 
 void TileListModel::TilesChanged(const Change& change) {
+  const struct Ended {
+    int& changing;
+    ~Ended() { --changing; }
+  } ended{changing_};
   switch (change.rows) {
     case Change::Rows::Inserted:
       rows_ += static_cast<int>(change.count);

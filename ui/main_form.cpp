@@ -218,7 +218,10 @@ void TMainForm::createControls() {
           [this](int from, int to) { Command([this, from, to] { TileListMove(from, to); }); });
   connect(TileList->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
-            if (!syncingList_ && current.isValid()) {
+            // While the document tells of a change the current entry moves
+            // with the rows (one taken out passes it on): the document has
+            // its own selection for afterwards, which the list then shows.
+            if (!syncingList_ && !TileListItems->Changing() && current.isValid()) {
               const int row = current.row();
               // The list scrolls to an entry it made current itself, or not
               // (a press keeps the entry under the pointer where it is, so
@@ -235,7 +238,10 @@ void TMainForm::createControls() {
   connect(TileList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     const int selected = static_cast<int>(tiles_.Current());
     // A new current entry (a key, a press) is on its way to the document.
-    if (syncingList_ || TileList->selectionModel()->currentIndex().row() != selected) return;
+    if (syncingList_ || TileListItems->Changing() ||
+        TileList->selectionModel()->currentIndex().row() != selected) {
+      return;
+    }
     const QModelIndexList highlighted = TileList->selectionModel()->selectedRows();
     if (highlighted.size() == 1 && highlighted.front().row() == selected) return;
     const bool following = followingList_;
@@ -988,9 +994,16 @@ void TMainForm::SaveDialogTypeChange(const QString& filter) {
 bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
   if (RefuseEmptyName()) return false;
   const QString name = VariableName();
+  QString unconfirmed;
   try {
     WriteDocument(QFile::encodeName(path).toStdString(), format, name.toLatin1().toStdString(),
                   tiles_.Tiles());
+  } catch (const UnconfirmedWrite& error) {
+    // The file is in place; only its folder could not be flushed.
+    unconfirmed = QStringLiteral(
+                      "%1 was saved, but the system could not confirm that it is on "
+                      "disk: %2.")
+                      .arg(Quoted(path), Described(error));
   } catch (const TooManyTiles& refusal) {
     ShowWarning(QString::fromLatin1(refusal.what()));
     return false;
@@ -1005,17 +1018,24 @@ bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
   document_.MarkSaved(QFileInfo(path).absoluteFilePath().toStdString(), format);
   recent_.Add(path);
   UpdateTitle();
+  if (!unconfirmed.isEmpty()) {
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppTitle), unconfirmed,
+                    QMessageBox::Ok, this);
+    box.exec();
+  }
   return true;
 }
 
 void TMainForm::UpdateTitle() {
   // The desktop shows the file's name, its own way of marking unsaved
-  // changes and the program's name; a document without a file is just
-  // "Kestrova".
+  // changes and the program's name. A document without a file is just
+  // "Kestrova", or, once it holds unsaved work, "Untitled" with the marker.
   if (document_.Path().empty()) {
+    const bool modified = IsModified();
     setWindowModified(false);
     setWindowFilePath(QString());
-    setWindowTitle(QString::fromLatin1(kAppTitle));
+    setWindowTitle(modified ? QStringLiteral("Untitled[*]") : QString::fromLatin1(kAppTitle));
+    setWindowModified(modified);
   } else {
     setWindowTitle(QString());
     setWindowFilePath(DocumentPath());

@@ -174,6 +174,9 @@ RecoveryController::Result RecoveryController::Do(Job& job) {
   if (!job.discard) {
     try {
       store_.Save(*job.contents);
+    } catch (const UnconfirmedWrite&) {
+      // The copy is in place: it outlives a crash of the editor, which is
+      // what it is for.
     } catch (const FileError& error) {
       return {false, error.Path(), error.what()};
     } catch (const std::exception& error) {
@@ -243,12 +246,16 @@ void RecoveryController::Offer(const std::function<void(RecoveryContents)>& rest
       continue;
     }
     if (!copy) continue;  // another editor offers it
+    // What the work was on, and when it was last copied: "the unsaved work on
+    // "/home/a/tiles.t16" from Tuesday...".
     const QString when =
         QLocale().toString(QDateTime::fromSecsSinceEpoch(copy->savedAt), QLocale::LongFormat);
+    const QString work =
+        QStringLiteral("the unsaved work on %1 from %2")
+            .arg(copy->path.empty() ? QStringLiteral("an untitled set") : Quoted(Text(copy->path)),
+                 when);
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
-                    QStringLiteral("Kestrova did not close properly. Restore the unsaved work "
-                                   "from %1?")
-                        .arg(when),
+                    QStringLiteral("Kestrova did not close properly. Restore %1?").arg(work),
                     QMessageBox::NoButton, parent_);
     box.setInformativeText(
         QStringLiteral("Discard deletes this work for good. Later keeps it, and Kestrova asks "
@@ -267,12 +274,14 @@ void RecoveryController::Offer(const std::function<void(RecoveryContents)>& rest
         const std::lock_guard lock(storeMutex_);
         deleted = store_.Delete(orphan);
       }
+      // The sentence starts with it.
+      const QString said = QLatin1Char('T') + work.mid(1);
       if (deleted) {
-        window_.inform(QStringLiteral("The unsaved work from %1 was deleted.").arg(when));
+        window_.inform(QStringLiteral("%1 was deleted.").arg(said));
       } else {
-        window_.warn(QStringLiteral("The unsaved work from %1 could not be deleted. Kestrova "
-                                    "offers it again at its next start.")
-                         .arg(when));
+        window_.warn(
+            QStringLiteral("%1 could not be deleted. Kestrova offers it again at its next start.")
+                .arg(said));
       }
       continue;
     }

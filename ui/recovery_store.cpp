@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "kestrova/errors.h"
+#include "kestrova/file_io.h"
 
 namespace kestrova {
 namespace {
@@ -127,7 +128,10 @@ bool RecoveryStore::Open() {
 
 void RecoveryStore::Save(const RecoveryContents& contents) {
   if (!Open()) throw FileError(Local(folder_), openError_);
-  WriteRecoveryFile(Local(copyPath_), contents);
+  // The temporary carries the slot's name, so that one left by a kill in the
+  // middle of the write can be told from one being written.
+  const QString base = QFileInfo(copyPath_).fileName().chopped(kCopySuffix.size());
+  WriteFileAtomically(Local(copyPath_), EncodeRecoveryFile(contents), Local(base));
 }
 
 bool RecoveryStore::Discard() {
@@ -166,7 +170,54 @@ std::vector<RecoveryStore::Orphan> RecoveryStore::FindOrphans() {
     const auto probe = MakeLock(lockPath);
     if (probe->tryLock(0)) probe->unlock();
   }
+  RemoveStrayTemporaries();
   return orphans;
+}
+
+bool RecoveryStore::IsRunning(const QString& lockPath) {
+  if (lock_ && lockPath == lock_->fileName()) return true;
+  // A claimed slot's editor is gone: this store took its lock over.
+  if (claims_.count(lockPath) != 0) return false;
+  const auto probe = MakeLock(lockPath);
+  if (!probe->tryLock(0)) return true;
+  probe->unlock();
+  return false;
+}
+
+void RecoveryStore::RemoveStrayTemporaries() {
+  const QDir dir(folder_);
+  const QString prefix =
+      QString::fromLatin1(kTemporaryPrefix.data(), static_cast<qsizetype>(kTemporaryPrefix.size()));
+  const auto random = static_cast<qsizetype>(kTemporaryRandomLength);
+  const QDir::Filters filters = QDir::Files | QDir::System | QDir::Hidden;
+  // Whether an editor other than this one runs, asked once and only for a
+  // temporary without a slot's name.
+  std::optional<bool> othersRun;
+  for (const QFileInfo& file : dir.entryInfoList({prefix + QStringLiteral("*")}, filters)) {
+    const QString name = file.fileName();
+    const qsizetype rest = name.size() - prefix.size();
+    bool stray = false;
+    if (rest == random) {
+      // An earlier version's, which tells no slot: it is left alone while any
+      // other editor runs.
+      if (!othersRun) {
+        othersRun = false;
+        for (const QFileInfo& lock :
+             dir.entryInfoList({QStringLiteral("*") + kLockSuffix}, filters)) {
+          const QString lockPath = dir.filePath(lock.fileName());
+          if ((!lock_ || lockPath != lock_->fileName()) && IsRunning(lockPath)) {
+            othersRun = true;
+            break;
+          }
+        }
+      }
+      stray = !*othersRun;
+    } else if (rest > random + 1 && name.at(name.size() - random - 1) == QLatin1Char('-')) {
+      const QString owner = name.mid(prefix.size(), rest - random - 1);
+      stray = !IsRunning(dir.filePath(owner + kLockSuffix));
+    }
+    if (stray) ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+  }
 }
 
 std::optional<RecoveryContents> RecoveryStore::Claim(const Orphan& orphan) {

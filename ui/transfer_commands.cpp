@@ -15,6 +15,28 @@
 #include "kestrova/transfer_dialogs.h"
 
 namespace kestrova {
+namespace {
+
+// What an import skipped, for each kind it was asked to skip: one sentence a
+// kind, counting the tiles.
+QString SkippedTiles(const ImportOptions& options, const ImportResult& result) {
+  QStringList sentences;
+  if (options.skipBlank) {
+    const std::size_t n = result.skippedBlank;
+    sentences << (n == 0   ? QStringLiteral("No blank tile was skipped.")
+                  : n == 1 ? QStringLiteral("1 blank tile was skipped.")
+                           : QStringLiteral("%1 blank tiles were skipped.").arg(n));
+  }
+  if (options.skipDuplicates) {
+    const std::size_t n = result.skippedDuplicates;
+    sentences << (n == 0   ? QStringLiteral("No duplicate tile was skipped.")
+                  : n == 1 ? QStringLiteral("1 duplicate tile was skipped.")
+                           : QStringLiteral("%1 duplicate tiles were skipped.").arg(n));
+  }
+  return sentences.join(QLatin1Char(' '));
+}
+
+}  // namespace
 
 void TMainForm::ImportPictureMenuClick() {
   if (!ImportDialog) ImportDialog = new ImportPictureDialog(this);
@@ -42,20 +64,24 @@ void TMainForm::ImportPictureMenuClick() {
                     .arg(TileSet::kMaxTiles));
     return;
   }
+  const QString skipped = SkippedTiles(options, result);
   if (result.tiles.empty()) {
     ShowWarning(result.cellsAcross == 0 || result.cellsDown == 0
                     ? QStringLiteral("The picture is smaller than one 16 x 16 tile.")
-                    : QStringLiteral("Every tile of the picture was skipped."));
+                    : QStringLiteral("Every tile of the picture was skipped. %1").arg(skipped));
     return;
   }
   history_.InsertTiles("Import Picture", tiles_.Count(), result.tiles);
+  QStringList told;
   if (result.droppedColumns > 0 || result.droppedRows > 0) {
-    ShowInformation(QStringLiteral("Only whole 16 x 16 tiles were imported: %1 columns and %2 "
-                                   "rows of pixels at the right and bottom of the picture were "
-                                   "left out.")
-                        .arg(result.droppedColumns)
-                        .arg(result.droppedRows));
+    told << QStringLiteral(
+                "Only whole 16 x 16 tiles were imported: %1 columns and %2 rows of "
+                "pixels at the right and bottom of the picture were left out.")
+                .arg(result.droppedColumns)
+                .arg(result.droppedRows);
   }
+  if (!skipped.isEmpty()) told << skipped;
+  if (!told.isEmpty()) ShowInformation(told.join(QLatin1Char(' ')));
 }
 
 void TMainForm::ExportMenuClick() {
@@ -104,6 +130,15 @@ void TMainForm::ExportMenuClick() {
                     tiles, layout);
         break;
     }
+  } catch (const UnconfirmedWrite& error) {
+    // Written and in place; only its folder could not be flushed.
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppTitle),
+                    QStringLiteral("%1 was exported, but the system could not confirm that it is "
+                                   "on disk: %2.")
+                        .arg(Quoted(QFile::decodeName(QByteArray::fromStdString(error.Path()))),
+                             Described(error)),
+                    QMessageBox::Ok, this);
+    box.exec();
   } catch (const BadSymbol& refusal) {
     ShowWarning(QString::fromUtf8(refusal.what()));
   } catch (const FileError& error) {

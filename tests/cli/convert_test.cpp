@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,55 @@ TEST_F(Converter, NamesTheFileThatFailed) {
     EXPECT_EQ(ListDir(dir_.Dir()), before) << c.message;
   }
   EXPECT_EQ(ReadBytes(dir_.Path("locked.89z")), locked);
+}
+
+// An output whose folder the system cannot flush after the rename is in
+// place: the converter succeeds, with a warning line instead of silence.
+TEST_F(Converter, AnOutputTheSystemCannotConfirmIsStillWritten) {
+  // The converter runs with the fault preloaded (ahead of a sanitizer's
+  // runtime, which is told to allow that).
+  struct Preload {
+    Preload() {
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      savedAsan = asan ? std::optional<std::string>(asan) : std::nullopt;
+      ::setenv("LD_PRELOAD", KESTROVA_FOLDER_FLUSH_FAULT, 1);
+      ::setenv(
+          "ASAN_OPTIONS",
+          ((asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0").c_str(),
+          1);
+    }
+    ~Preload() {
+      ::unsetenv("LD_PRELOAD");
+      savedAsan ? ::setenv("ASAN_OPTIONS", savedAsan->c_str(), 1) : ::unsetenv("ASAN_OPTIONS");
+    }
+    std::optional<std::string> savedAsan;
+  };
+  struct Case {
+    const char* output;
+    std::vector<std::uint8_t> expected;
+  };
+  const Case cases[] = {
+      {"out.89z", EncodeVariableFile(kSignatureTI89, "sprites", tiles_)},
+      {"out.t16", EncodeTileFile("sprites", tiles_)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const std::string output = dir_.Path(c.output);
+    Outcome run;
+    {
+      const Preload preload;
+      run = Convert({input_, output});
+    }
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "kestrova-convert: warning: \"" + output +
+                           "\" was written, but the system could not confirm that it is on "
+                           "disk: Input/output error.\n");
+    EXPECT_EQ(ReadBytes(output), c.expected);
+  }
+  // Without the fault it says nothing.
+  const Outcome run = Convert({input_, dir_.Path("out.t16")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
 }
 
 // Every input kind goes to every output kind; the round trips through a

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "file_helpers.h"
+#include "kestrova/errors.h"
 #include "kestrova/file_format.h"
 #include "kestrova/variable_file.h"
 #include "variable_file_samples.h"
@@ -177,6 +178,36 @@ TEST_F(Tifiles, NoticesABadChecksum) {
   const Read read = ReadWithTifiles(path);
   ASSERT_EQ(read.status, 0);
   EXPECT_NE(read.computedSum, read.storedSum);
+}
+
+// A group that libtifiles makes of our files counts its folder among its
+// entries; the reader refuses it naming the variables it holds.
+TEST_F(Tifiles, ItsGroupsAreRefusedByTheirVariables) {
+  for (const std::size_t variables : {2u, 3u}) {
+    SCOPED_TRACE(variables);
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (std::size_t k = 0; k < variables; ++k) {
+      paths.push_back(dir.Path("v" + std::to_string(k) + ".89z"));
+      WriteDocument(paths.back(), FileFormat::TI89, "tiles" + std::to_string(k),
+                    PatternTiles(k + 1));
+    }
+    std::vector<char*> sources;
+    for (std::string& path : paths) sources.push_back(path.data());
+    sources.push_back(nullptr);
+    const std::string group = dir.Path("group.89g");
+    ASSERT_EQ(tifiles_group_files(sources.data(), group.c_str()), 0);
+    const std::vector<std::uint8_t> bytes = ReadBytes(group);
+    ASSERT_GT(bytes.size(), 60u);
+    EXPECT_EQ(bytes[58] | (bytes[59] << 8), static_cast<int>(variables + 1)) << "with the folder";
+    try {
+      ReadVariableFile(group);
+      ADD_FAILURE() << "read";
+    } catch (const BadCalculatorFile& error) {
+      EXPECT_EQ(std::string(error.what()), "The file is a group of " + std::to_string(variables) +
+                                               " variables, not one variable");
+    }
+  }
 }
 
 }  // namespace

@@ -302,6 +302,22 @@ TEST(VariableFileReader, RefusesDamagedAndForeignFiles) {
   };
   const std::string cutShort = "The file is cut short";
   const std::string badSum = "The checksum does not match";
+  // A group file's header: its entries of the given types, 16 bytes each
+  // from byte 60, then the file size, 0xA5 0x5A and the variables' data.
+  const auto group = [&valid](std::initializer_list<std::uint8_t> types) {
+    Bytes bytes(valid.begin(), valid.begin() + 60);
+    PutLe16(bytes, 58, static_cast<std::uint32_t>(types.size()));
+    for (const std::uint8_t type : types) {
+      Bytes entry(16, 0);
+      std::copy_n("name", 4, entry.begin() + 4);
+      entry[12] = type;
+      bytes.insert(bytes.end(), entry.begin(), entry.end());
+    }
+    bytes.insert(bytes.end(), {0, 0, 0, 0, 0xA5, 0x5A});
+    bytes.resize(bytes.size() + 64 * types.size(), 0x11);
+    PutLe32(bytes, 60 + 16 * types.size(), static_cast<std::uint32_t>(bytes.size()));
+    return bytes;
+  };
 
   struct Case {
     std::string what;
@@ -326,10 +342,16 @@ TEST(VariableFileReader, RefusesDamagedAndForeignFiles) {
                  "9*"),
        "The file is for another calculator (**TI??9*); only TI-89, TI-92 Plus and Voyage 200 "
        "files hold tile sets"},
-      {"a group of a folder and a variable", changed([](Bytes& b) { PutLe16(b, 58, 2); }),
-       "The file is a group of 2 entries, not one variable"},
-      {"a group of 300 entries", changed([](Bytes& b) { PutLe16(b, 58, 300); }),
-       "The file is a group of 300 entries, not one variable"},
+      // A group's entries count its folders (type 0x1F) too.
+      {"a group of a folder and a variable", group({0x1F, 0x1C}),
+       "The file is a group of one variable in a folder, not one variable"},
+      {"a group of a folder and two variables", group({0x1F, 0x1C, 0x00}),
+       "The file is a group of 2 variables, not one variable"},
+      {"a group of two folders and three variables", group({0x1F, 0x1C, 0x1C, 0x1F, 0x12}),
+       "The file is a group of 3 variables, not one variable"},
+      {"a group of folders only", group({0x1F, 0x1F}), "The file holds no variable"},
+      {"a group of 300 entries cut short", changed([](Bytes& b) { PutLe16(b, 58, 300); }),
+       cutShort},
       {"no entry", changed([](Bytes& b) { PutLe16(b, 58, 0); }), "The file holds no variable"},
       {"a program", changed([](Bytes& b) { b[72] = 0x12; }),
        "The variable is of type 0x12, not a tile set (0x1C)"},

@@ -162,8 +162,8 @@ TEST_F(WriteFault, FailedWriteKeepsThePreviousFile) {
 }
 
 // The rename is flushed by flushing the folder afterwards. When that fails
-// the new file is already in place, but the caller hears that it may not
-// survive a power cut.
+// the new file is already in place: the caller hears that it was written but
+// may not survive a power cut (UnconfirmedWrite), not that it failed.
 TEST_F(WriteFault, FlushesTheFolderAfterTheRename) {
   for (bool replace : {false, true}) {
     SCOPED_TRACE(replace ? "replacing" : "new file");
@@ -197,15 +197,36 @@ TEST_F(WriteFault, FlushesTheFolderAfterTheRename) {
     try {
       WriteVariableFile(path, kSignatureTI89, "doc", tiles);
       EXPECT_EQ(c.message, nullptr) << "no error";
-    } catch (const IoError& error) {
+    } catch (const UnconfirmedWrite& error) {
       ASSERT_NE(c.message, nullptr) << error.what();
       EXPECT_STREQ(error.what(), c.message);
+      EXPECT_EQ(error.Code(), c.error);
       EXPECT_EQ(error.Path(), path);
     }
     faults = Faults{};
     EXPECT_EQ(ReadBytes(path), EncodeVariableFile(kSignatureTI89, "doc", tiles));
     EXPECT_EQ(ListDir(dir.Dir()), std::vector<std::string>{"doc.89z"});
   }
+
+  // A group in two folders: both are flushed although the first fails, and
+  // the first file of that folder is named.
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.Path("sub").c_str(), 0700), 0);
+  const std::vector<std::uint8_t> picture = {'p'}, tileset = {'t'};
+  const std::vector<FileToWrite> files = {{dir.Path("sub/set.png"), picture},
+                                          {dir.Path("set.tsx"), tileset}};
+  faults.folderFsyncError = EIO;
+  try {
+    WriteFilesAtomically(files);
+    ADD_FAILURE() << "no error";
+  } catch (const UnconfirmedWrite& error) {
+    EXPECT_EQ(error.Path(), files[0].path);
+  }
+  const int flushes = faults.folderFsyncs;
+  faults = Faults{};
+  EXPECT_EQ(flushes, 2);
+  EXPECT_EQ(ReadBytes(files[0].path), picture);
+  EXPECT_EQ(ReadBytes(files[1].path), tileset);
 }
 
 // A new file's permissions come from the umask without the umask being read

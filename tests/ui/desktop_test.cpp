@@ -68,7 +68,7 @@ class DesktopTest : public testing::Test {
   // Paints a pixel black, or white again when it is black.
   void Paint() {
     GetPixel(form->Tiles().CurrentTileData(), 0, 0) == 3 ? form->Color1PanelClick()
-                                                            : form->Color4PanelClick();
+                                                         : form->Color4PanelClick();
     QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(4, 4));
   }
   void Drop(const QString& path) {
@@ -96,9 +96,16 @@ class DesktopTest : public testing::Test {
 
 TEST_F(DesktopTest, TheCaptionNamesTheDocumentAndItsUnsavedWork) {
   EXPECT_EQ(Title(), "Kestrova");
+  // No file: unsaved work shows as "Untitled", with the marker.
   Paint();
-  EXPECT_EQ(Title(), "Kestrova");  // no file: the caption stays as it is
-  EXPECT_FALSE(form->isWindowModified());
+  EXPECT_EQ(Title(), "Untitled*");
+  EXPECT_TRUE(form->isWindowModified());
+  Paint();
+  EXPECT_EQ(Title(), "Kestrova");
+  form->VarNameEdit->setText("renamed");
+  EXPECT_EQ(Title(), "Untitled*");
+  form->VarNameEdit->setText("tiles");
+  Paint();
   SaveAs("tiles.t16");
   EXPECT_EQ(form->windowFilePath(), Path("tiles.t16"));
   EXPECT_FALSE(form->isWindowModified());
@@ -236,7 +243,7 @@ TEST_F(DesktopTest, APictureOpensFromADropAndFromTheRecentFiles) {
   EXPECT_TRUE(WaitFor([&] { return form->Tiles().Tiles() == cells; }));
   EXPECT_TRUE(form->DocumentPath().isEmpty());
   EXPECT_TRUE(form->IsModified());
-  EXPECT_EQ(Title(), "Kestrova");
+  EXPECT_EQ(Title(), "Untitled*");
   const QString entry = QStringLiteral("&1 %1").arg(QDir::toNativeSeparators(Path("pic.png")));
   ASSERT_EQ(RecentTexts().value(0), entry);
 

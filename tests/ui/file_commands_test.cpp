@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -26,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -41,6 +44,19 @@
 #include "kestrova/tile_file.h"
 #include "kestrova/variable_file.h"
 #include "ui_test_support.h"
+
+// While set, flushing a folder fails with EIO, as on a failing disk: a file
+// renamed into place there is written, but not known to be on disk.
+std::atomic<bool> folderFlushFails{false};
+
+extern "C" int fsync(int fd) {
+  struct stat st {};
+  if (folderFlushFails.load() && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 // Shows QString values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -284,7 +300,7 @@ struct DocumentState {
 
   static DocumentState Of(const TMainForm& form) {
     return {form.Tiles().Tiles(), form.Tiles().Current(), form.VariableName(),
-            form.DocumentPath(),     form.DocumentFormat(),     form.Tiles().Saved()};
+            form.DocumentPath(),  form.DocumentFormat(),  form.Tiles().Saved()};
   }
   friend bool operator==(const DocumentState&, const DocumentState&) = default;
 };
@@ -919,6 +935,50 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacingAFile) {
   PressCtrl(Qt::Key_S);
   answers.ExpectAllAnswered();
   EXPECT_TRUE(form->Tiles().Saved());
+}
+
+// A file whose folder cannot be flushed after the rename is in place: the
+// document is saved, and the window says only that the system could not
+// confirm that it is on disk.
+TEST_F(FileCommandsTest, ASaveTheSystemCannotConfirmIsStillASave) {
+  for (const bool saveAs : {true, false}) {
+    SCOPED_TRACE(saveAs ? "Save As" : "Save");
+    Restart();
+    const QString path = Path("sure.89z");
+    QFile::remove(path);
+    RenameTo("unsure");
+    Paint(3, 4);
+    if (saveAs) {
+      AnswerSaveDialog("sure", kTI89Type);
+    } else {
+      SaveAs("sure", kTI89Type);
+      Paint(5, 6);
+    }
+    const auto box = answers.AnswerBox(QMessageBox::Ok);
+    folderFlushFails = true;
+    saveAs ? form->SaveAsMenu->trigger() : PressCtrl(Qt::Key_S);
+    folderFlushFails = false;
+    answers.ExpectAllAnswered();
+
+    EXPECT_TRUE(box->shown);
+    EXPECT_EQ(box->text, "\"" + path +
+                             "\" was saved, but the system could not confirm that it is on disk: "
+                             "Input/output error.");
+    EXPECT_EQ(box->title, "Kestrova");
+    EXPECT_EQ(box->icon, QMessageBox::Warning);
+    EXPECT_EQ(ReadBytes(path), Expected(kTI89Type, "unsure", form->Tiles().Tiles()));
+    EXPECT_FALSE(form->IsModified());
+    EXPECT_EQ(form->DocumentPath(), path);
+    EXPECT_EQ(form->DocumentFormat(), FileFormat::TI89);
+    EXPECT_EQ(form->windowFilePath(), path);
+    EXPECT_FALSE(form->isWindowModified());
+    emit form->RecentMenu->aboutToShow();
+    ASSERT_GE(form->RecentMenu->actions().size(), 1);
+    EXPECT_EQ(form->RecentMenu->actions().front()->text(), "&1 " + path);
+    // Nothing is left to save: New asks nothing.
+    form->NewMenu->trigger();
+    answers.ExpectAllAnswered();
+  }
 }
 
 // A name no calculator takes is refused when a calculator file is written,

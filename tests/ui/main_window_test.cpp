@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,75 @@ TEST_F(MainWindowTest, AddRemoveAndMoveKeepListAndSelectionTogether) {
   QTest::mouseClick(form->RemoveTileButton, Qt::LeftButton);  // never the last one
   EXPECT_EQ(form->Tiles().Count(), 1u);
   EXPECT_EQ(ListRow(), 0);
+}
+
+// Taking out the selected tile moves the list's current entry while the
+// document tells of the removal: the window selects nothing from that, so the
+// document hears of the removal alone, and list and document agree after.
+TEST_F(MainWindowTest, RemovingTheSelectedTileSelectsNothingDuringTheChange) {
+  TileSet& document = const_cast<TileSet&>(form->Tiles());
+  using Heard = std::vector<std::string>;
+  const Heard removal = {"before remove", "after remove"};
+  struct Case {
+    const char* name;
+    std::size_t selected;
+    std::function<void()> remove;
+    std::size_t after;
+    Heard heard;
+  };
+  const auto button = [&] { QTest::mouseClick(form->RemoveTileButton, Qt::LeftButton); };
+  const Case cases[] = {
+      {"middle", 1, button, 1, removal},
+      {"first", 0, button, 0, removal},
+      {"last", 3, button, 2, removal},
+      {"several", 2, [&] { document.RemoveTiles(1, 2); }, 1, removal},
+      // Undoing Add Tile takes out the tile it added, which it selected, and
+      // then selects again the tile selected before.
+      {"undo",
+       0,
+       [&] {
+         form->AddTileClick();
+         form->UndoMenuClick();
+       },
+       0,
+       {"before remove", "after remove", "before select", "after select"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Tile> tiles(4);
+    for (std::size_t k = 0; k < tiles.size(); ++k) tiles[k][0] = static_cast<std::uint8_t>(k + 1);
+    document.Load(tiles);
+    form->TileListClick(static_cast<int>(c.selected));
+    ASSERT_EQ(ListRow(), static_cast<int>(c.selected));
+    Heard heard;
+    const auto describe = [](const char* when, const Change& change) {
+      std::string text = when;
+      switch (change.rows) {
+        case Change::Rows::Inserted:
+          text += " insert";
+          break;
+        case Change::Rows::Removed:
+          text += " remove";
+          break;
+        case Change::Rows::Unchanged:
+          text += change.currentChanged ? " select" : " other";
+          break;
+        default:
+          text += " rows";
+      }
+      return text;
+    };
+    {
+      const ChangeListener listener(
+          document, [&](const Change& change) { heard.push_back(describe("after", change)); },
+          [&](const Change& change) { heard.push_back(describe("before", change)); });
+      c.remove();
+    }
+    std::erase_if(heard, [](const std::string& text) { return text.ends_with("insert"); });
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(document.Current(), c.after);
+    EXPECT_EQ(ListRow(), static_cast<int>(c.after));
+  }
 }
 
 TEST_F(MainWindowTest, ListSelectionByMouseAndKeyboard) {

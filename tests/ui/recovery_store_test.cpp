@@ -7,6 +7,7 @@
 #include "kestrova/recovery_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -268,6 +270,93 @@ TEST_F(RecoveryStoreTest, LeftoverLocksAreRemoved) {
   EXPECT_EQ(
       Names(folder_, ".lock"),
       std::vector<std::string>{Local(QFileInfo(running.CopyPath()).completeBaseName()) + ".lock"});
+}
+
+// The names of the files made or renamed into a folder while `action` runs.
+std::vector<std::string> NamesMadeDuring(const QString& folder,
+                                         const std::function<void()>& action) {
+  const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0 || ::inotify_add_watch(fd, Local(folder).c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+    throw std::runtime_error("inotify failed");
+  }
+  action();
+  std::vector<std::string> names;
+  alignas(inotify_event) char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      if (event->len > 0) names.emplace_back(event->name);
+      p += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(fd);
+  return names;
+}
+
+// A copy is written through a temporary named after its slot, so that one
+// left by an editor killed in the middle of a write is removed at the next
+// start, while a running editor's, and any temporary beside the user's own
+// files, stays.
+TEST_F(RecoveryStoreTest, TemporariesOfEditorsThatAreGoneAreRemoved) {
+  {
+    RecoveryStore probe(folder_);
+    ASSERT_TRUE(probe.Open());
+    const std::string slot = Local(QFileInfo(probe.CopyPath()).completeBaseName());
+    const std::vector<std::string> made =
+        NamesMadeDuring(folder_, [&] { probe.Save(Contents(1)); });
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].rfind(".kestrova-" + slot + "-", 0), 0u) << made[0];
+    EXPECT_EQ(made[0].size(), (".kestrova-" + slot + "-").size() + 8);
+    EXPECT_EQ(made[1], slot + ".recovery");
+    ASSERT_TRUE(probe.Discard());
+  }
+
+  // What a kill in the middle of a write leaves: the temporary of a slot.
+  const auto temporaryOf = [&](const QString& copyPath, const char* random) {
+    const std::string path = Local(folder_) + "/.kestrova-" +
+                             Local(QFileInfo(copyPath).completeBaseName()) + "-" + random;
+    WriteBytes(path, EncodeRecoveryFile(Contents(9)));
+    return path.substr(path.rfind('/') + 1);
+  };
+  ChildEditor running(folder_, Contents(2));
+  const std::string runningTemporary = temporaryOf(running.CopyPath(), "Run0ning");
+  std::string goneTemporary;
+  QString goneCopy;
+  {
+    ChildEditor killed(folder_, Contents(3));
+    goneCopy = killed.CopyPath();
+    goneTemporary = temporaryOf(goneCopy, "K1lled00");
+  }
+  // One of an earlier version tells no slot; one beside the user's files may
+  // be another program's write.
+  const std::string untied = ".kestrova-Untied00";
+  const std::vector<std::uint8_t> bytes = {'o', 'l', 'd'};
+  WriteBytes(Local(folder_) + "/" + untied, bytes);
+  WriteBytes(dir_.Path(".kestrova-Document"), bytes);
+  WriteBytes(dir_.Path(".kestrova-Untied00"), bytes);
+
+  const auto temporaries = [&] {
+    std::vector<std::string> names = Names(folder_);
+    std::erase_if(names, [](const std::string& name) { return name.front() != '.'; });
+    return names;
+  };
+  std::vector<std::string> all = {runningTemporary, goneTemporary, untied};
+  std::sort(all.begin(), all.end());
+  ASSERT_EQ(temporaries(), all);
+
+  RecoveryStore next(folder_);
+  EXPECT_EQ(CopyPaths(next.FindOrphans()), std::vector<QString>{goneCopy});
+  // While another editor runs, the untied one may be its.
+  std::vector<std::string> left = {runningTemporary, untied};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(temporaries(), left);
+
+  running.End();
+  next.FindOrphans();
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+  EXPECT_EQ(ListDir(dir_.Dir()),
+            (std::vector<std::string>{".kestrova-Document", ".kestrova-Untied00", "recovery"}));
 }
 
 // A copy that cannot be read is moved aside with its bytes, reported with its

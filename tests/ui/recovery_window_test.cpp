@@ -4,9 +4,11 @@
 // offered at the next start, to restore, discard or keep for later.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -279,10 +281,10 @@ TEST_F(RecoveryWindowTest, TheNextEditorOffersWhatWasLeft) {
     if (answer == "Discard") said = answers.AnswerBox(QMessageBox::Ok);
     form->OfferRecovery();
     answers.ExpectAllAnswered();
-    EXPECT_TRUE(
-        question->text.startsWith("Kestrova did not close properly. Restore the unsaved "
-                                  "work from "))
-        << question->text.toStdString();
+    const QString work =
+        "the unsaved work on \"" + QDir::temp().filePath("lost.89z") + "\" from " +
+        QLocale().toString(QDateTime::fromSecsSinceEpoch(left.savedAt), QLocale::LongFormat);
+    EXPECT_EQ(question->text, "Kestrova did not close properly. Restore " + work + "?");
     EXPECT_EQ(question->informative,
               "Discard deletes this work for good. Later keeps it, and Kestrova asks again at "
               "its next start.");
@@ -313,8 +315,7 @@ TEST_F(RecoveryWindowTest, TheNextEditorOffersWhatWasLeft) {
     EXPECT_FALSE(form->IsModified());
     if (answer == "Discard") {
       EXPECT_EQ(said->icon, QMessageBox::Information);
-      EXPECT_TRUE(said->text.startsWith("The unsaved work from ")) << said->text.toStdString();
-      EXPECT_TRUE(said->text.endsWith(" was deleted.")) << said->text.toStdString();
+      EXPECT_EQ(said->text, "T" + work.mid(1) + " was deleted.");
       EXPECT_FALSE(QFile::exists(orphan));
       EXPECT_TRUE(Orphans().empty());
       continue;
@@ -329,6 +330,21 @@ TEST_F(RecoveryWindowTest, TheNextEditorOffersWhatWasLeft) {
     EXPECT_TRUE(again->shown);
     EXPECT_EQ(Orphans(), std::vector<QString>{orphan});
   }
+
+  // Work that had no file yet is called what it is.
+  left.path.clear();
+  {
+    RecoveryStore crashed;
+    crashed.Save(left);
+  }
+  const auto question = Answer("Later");
+  form->OfferRecovery();
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(
+      question->text,
+      "Kestrova did not close properly. Restore the unsaved work on an untitled set from " +
+          QLocale().toString(QDateTime::fromSecsSinceEpoch(left.savedAt), QLocale::LongFormat) +
+          "?");
 }
 
 // A document keeps the absolute path of its file: restored in an editor that

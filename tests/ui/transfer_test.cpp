@@ -230,12 +230,84 @@ TEST_F(TransferTest, ImportAppendsWholeCellsAsOneStep) {
   form->UndoMenu->trigger();
   EXPECT_EQ(form->Tiles().Tiles(), std::vector<Tile>{Tile{}});
   EXPECT_TRUE(form->Tiles().Saved());
+}
 
-  // Skipping blank tiles and tiles the set already holds.
-  ASSERT_TRUE(PictureOf({tiles[0], Tile{}, tiles[0], tiles[1]}).save(Path("dups.png")));
-  Import(Path("dups.png"), true, true);
-  answers.ExpectAllAnswered();
-  EXPECT_EQ(form->Tiles().Tiles(), (std::vector<Tile>{Tile{}, tiles[0], tiles[1]}));
+// Skipping blank tiles and tiles the set already holds (or the picture held
+// before): the import says how many of each kind it asked for it skipped, in
+// a sentence of their own, after what else it left out.
+TEST_F(TransferTest, ImportSaysHowManyTilesItSkipped) {
+  TileSet& document = const_cast<TileSet&>(form->Tiles());
+  const std::vector<Tile> t = SampleTiles(3);
+  const Tile blank{};
+  struct Case {
+    const char* name;
+    std::vector<Tile> picture;
+    int extra;  // pixels more at the right
+    bool skipBlank, skipDuplicates;
+    std::vector<Tile> added;
+    QString told;
+  };
+  const Case cases[] = {
+      {"both",
+       {t[0], blank, t[0], t[1]},
+       0,
+       true,
+       true,
+       {t[0], t[1]},
+       "1 blank tile was skipped. 1 duplicate tile was skipped."},
+      {"blank only",
+       {blank, t[0], blank, t[0], blank},
+       0,
+       true,
+       false,
+       {t[0], t[0]},
+       "3 blank tiles were skipped."},
+      // The set holds t[2] already.
+      {"duplicates only",
+       {t[0], t[0], t[2], blank},
+       0,
+       false,
+       true,
+       {t[0], blank},
+       "2 duplicate tiles were skipped."},
+      {"nothing to skip",
+       {t[0], t[1]},
+       0,
+       true,
+       true,
+       {t[0], t[1]},
+       "No blank tile was skipped. No duplicate tile was skipped."},
+      {"with pixels left out",
+       {blank, t[1]},
+       3,
+       true,
+       false,
+       {t[1]},
+       "Only whole 16 x 16 tiles were imported: 3 columns and 0 rows of pixels at the right and "
+       "bottom of the picture were left out. 1 blank tile was skipped."},
+      {"everything",
+       {blank, t[2], blank},
+       0,
+       true,
+       true,
+       {},
+       "Every tile of the picture was skipped. 2 blank tiles were skipped. 1 duplicate tile was "
+       "skipped."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    document.Load({t[2]});
+    ASSERT_TRUE(PictureOf(c.picture, c.extra).save(Path("cells.png")));
+    std::shared_ptr<test::SeenBox> told;
+    Import(Path("cells.png"), c.skipBlank, c.skipDuplicates,
+           [&] { told = answers.AnswerBox(QMessageBox::Ok); });
+    answers.ExpectAllAnswered();
+    EXPECT_EQ(told->text, c.told);
+    EXPECT_EQ(told->icon, c.added.empty() ? QMessageBox::Warning : QMessageBox::Information);
+    std::vector<Tile> expected = {t[2]};
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    EXPECT_EQ(form->Tiles().Tiles(), expected);
+  }
 }
 
 TEST_F(TransferTest, ImportThatWouldOverfillTheSetIsRefusedWhole) {

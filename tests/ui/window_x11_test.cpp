@@ -237,7 +237,10 @@ TEST(WindowOnX11, WorkSurvivesAKilledEditor) {
     editor.start(QStringLiteral(KESTROVA_APP_BINARY), {});
     ASSERT_TRUE(editor.waitForStarted());
   };
-  const QString main = QStringLiteral("^Kestrova$");  // main windows and the question
+  // Main windows and the question; a main window with unsaved work and no
+  // file is "Untitled* \u2014 Kestrova", whose name xdotool reads only up to
+  // the dash.
+  const QString main = QStringLiteral("^(Kestrova$|Untitled\\*)");
   const QDir folder(dir.filePath("data/Kestrova/Kestrova/recovery"));
   Tile black;
   black.fill(0xFF);

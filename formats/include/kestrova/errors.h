@@ -32,6 +32,15 @@ class IoError : public FileError {
   int code_;
 };
 
+// A write that is complete, whose folder the system then could not flush
+// (fsync failed on it): the new file is in place and reads back, but it is
+// not known to survive a power cut. No failure of the write itself. what()
+// and Code() are the system's, as for IoError.
+class UnconfirmedWrite : public IoError {
+ public:
+  using IoError::IoError;
+};
+
 // A FIFO, a device, a socket: something that is not a plain file, which is
 // neither read nor replaced. what(): "Not a regular file".
 class NotRegularFile : public FileError {

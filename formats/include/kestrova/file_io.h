@@ -6,13 +6,22 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
 
+// How the temporary files of a write are named: the prefix, then (for a
+// write that names its owner) the owner and '-', then kTemporaryRandomLength
+// random letters and digits.
+inline constexpr std::string_view kTemporaryPrefix = ".kestrova-";
+inline constexpr std::size_t kTemporaryRandomLength = 8;
+
 // Writes bytes into a temporary file in the target's folder, flushes it to
 // disk, renames it over the target and flushes the folder. On failure before
-// the rename the previous file is untouched and the temporary is gone.
+// the rename the previous file is untouched and the temporary is gone. When
+// only the folder cannot be flushed, the new file is in place and
+// UnconfirmedWrite says that the system could not confirm it is on disk.
 //
 // The target is the file a symbolic link at path leads to (through any number
 // of links), so the link stays a link. An existing target is refused when it
@@ -20,7 +29,12 @@ namespace kestrova {
 // writable by this process (ReadOnlyFile; a file with no write permission bit
 // at all counts as read-only even for a privileged process). A replaced file
 // keeps its permission bits; a new one gets 0666 less the process's umask.
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+//
+// The temporary is ".kestrova-XXXXXXXX", or ".kestrova-<owner>-XXXXXXXX"
+// when owner is given: one left behind by a process that was killed can then
+// be told apart from one that a running writer is still writing.
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         std::string_view owner = {});
 
 // One file of a group that WriteFilesAtomically writes.
 struct FileToWrite {
@@ -32,7 +46,9 @@ struct FileToWrite {
 // that a failure leaves either all of them or none of them new: every target
 // is checked first (as WriteFileAtomically checks its own), then every
 // temporary is written and flushed, and only then are the temporaries renamed
-// over their targets, in the order given, and the folders flushed. A failure
+// over their targets, in the order given, and the folders flushed (every
+// one of them, even after one that cannot be: UnconfirmedWrite names the
+// first file of the first such folder). A failure
 // before the renames leaves every target as it was and no temporary. Two
 // paths that lead to the same file (the same name in the same folder, after
 // following links) are refused with a FileError naming the later one.

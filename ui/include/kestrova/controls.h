@@ -57,6 +57,9 @@ class TileListModel : public QAbstractListModel, public TileSetObserver {
   const Tile& TileAt(int row) const { return tiles_.TileAt(static_cast<std::size_t>(row)); }
   void TilesAboutToChange(const Change& change) override;
   void TilesChanged(const Change& change) override;
+  // Whether the document is telling of a change: a view's current row that
+  // moves now moves with the rows, not by anybody's choice.
+  bool Changing() const { return changing_ > 0; }
   // While held, new contents of tiles are not shown; releasing shows them
   // all at once (a stroke repaints its entry once, when it ends).
   void HoldContentUpdates(bool hold);
@@ -66,6 +69,7 @@ class TileListModel : public QAbstractListModel, public TileSetObserver {
 
   TileSet& tiles_;
   int rows_;
+  int changing_ = 0;  // changes told of and not ended yet
   bool holding_ = false;
   bool pending_ = false;
   std::size_t pendingFirst_ = 0, pendingLast_ = 0;

@@ -8,6 +8,10 @@
 // crash: an orphan, which another editor may claim, offer and restore. A
 // running editor's copy is never an orphan, and a claimed orphan is held by
 // the editor that claimed it, so two editors never offer the same copy.
+//
+// A copy is written into a temporary ".kestrova-<slot>-XXXXXXXX" (the slot
+// being the copy's name without ".recovery") and renamed over it; one whose
+// slot's lock is free was left by an editor killed in the middle of a write.
 #pragma once
 
 #include <QString>
@@ -59,7 +63,10 @@ class RecoveryStore {
   };
   // The copies of editors that are not running any more, newest first; never
   // this editor's own copy, a running editor's, or one claimed by a running
-  // editor. Lock files that are left over with no copy are removed on the way.
+  // editor. Lock files that are left over with no copy are removed on the way,
+  // and so are the temporaries of writes that editors which are gone did not
+  // finish: those of a slot whose lock is free, and those that name no slot
+  // (an earlier version's) when no other editor runs.
   std::vector<Orphan> FindOrphans();
   // Takes the orphan's lock, so that no other editor offers it, and reads it.
   // nullopt when another editor was first (it holds the lock, or the copy is
@@ -79,6 +86,10 @@ class RecoveryStore {
   // Takes the orphan's lock, unless this store holds it already; false when
   // another editor holds it.
   bool Hold(const Orphan& orphan);
+  // Whether the editor of the slot with this lock runs: this one, or one
+  // that holds its lock.
+  bool IsRunning(const QString& lockPath);
+  void RemoveStrayTemporaries();
   QString folder_;
   QString copyPath_;
   std::string openError_;  // why Open failed last
