@@ -25,35 +25,6 @@
 
 namespace kestrova {
 
-DrawBoxWidget::DrawBoxWidget(QWidget* parent) : QWidget(parent), cellSize_(kGridCell) {
-  setFixedSize(kGridSize, kGridSize);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setFocusPolicy(Qt::NoFocus);
-}
-
-void DrawBoxWidget::SetCellSize(int cellSize) {
-  cellSize_ = cellSize;
-  setFixedSize(GridSide(cellSize), GridSide(cellSize));
-  update();
-}
-
-void DrawBoxWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (onPaint) onPaint(painter);
-}
-
-void DrawBoxWidget::mousePressEvent(QMouseEvent* event) {
-  if (onMouseDown) onMouseDown(event->button(), event->position().toPoint(), event->modifiers());
-}
-
-void DrawBoxWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (onMouseMove) onMouseMove(event->position().toPoint());
-}
-
-void DrawBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (onMouseUp) onMouseUp(event->button(), event->position().toPoint());
-}
-
 QString ColorName(ColorIndex color) {
   static const char* const names[] = {"White", "Light Gray", "Dark Gray", "Black"};
   return QString::fromLatin1(names[color & 3u]);

@@ -127,13 +127,15 @@ TMainForm::~TMainForm() {
   // Its write in flight ends first; nothing of it reaches the window after.
   delete recovery_;
   recovery_ = nullptr;
-  // The list and its model hear of the document, which goes before the
-  // window's children do: take them down while it is still there.
+  // The list, its model and the grid hear of the document, which goes
+  // before the window's children do: take them down while it is still there.
   documentListener_.reset();
   delete TileList;
   TileList = nullptr;
   delete TileListItems;
   TileListItems = nullptr;
+  delete DrawBox;
+  DrawBox = nullptr;
   // Taking down a shown window moves the focus out of the name box after
   // this destructor has run; the window must not hear of it then.
   VarNameEdit->disconnect(this);
@@ -166,16 +168,19 @@ void TMainForm::createControls() {
   TilePanel = new QFrame(client);
   TilePanel->setFrameStyle(QFrame::Box | QFrame::Plain);
   TilePanel->setLineWidth(1);
-  DrawBox = new DrawBoxWidget(TilePanel);
-  DrawBox->onPaint = [this](QPainter& painter) { DrawBoxPaint(painter); };
-  DrawBox->onMouseDown = [this](Qt::MouseButton button, QPoint at,
-                                Qt::KeyboardModifiers modifiers) {
-    Run([&] { DrawBoxMouseDown(button, at, modifiers); });
-  };
-  DrawBox->onMouseMove = [this](QPoint at) { Run([&] { DrawBoxMouseMove(at); }); };
-  DrawBox->onMouseUp = [this](Qt::MouseButton button, QPoint at) {
-    Run([&] { DrawBoxMouseUp(button, at); });
-  };
+  DrawBox = new TileCanvas(tiles_, history_, TilePanel);
+  DrawBox->SetShowGrid(true);
+  connect(DrawBox, &TileCanvas::strokeStarted, this,
+          [this] { TileListItems->HoldContentUpdates(true); });
+  connect(DrawBox, &TileCanvas::strokeEnded, this, [this] {
+    // The entry shows the stroke once it is over.
+    TileListItems->HoldContentUpdates(false);
+    Run([this] { ScheduleRecovery(); });
+  });
+  connect(DrawBox, &TileCanvas::colorPicked, this,
+          [this](ColorIndex color) { Run([this, color] { SelectColor(color); }); });
+  connect(DrawBox, &TileCanvas::commandFailed, this,
+          [this](const QString& description) { ShowError(description); });
 
   SwatchPanel** swatches[] = {&Color1Panel, &Color2Panel, &Color3Panel, &Color4Panel};
   void (TMainForm::*clicks[])() = {&TMainForm::Color1PanelClick, &TMainForm::Color2PanelClick,
@@ -294,6 +299,7 @@ void TMainForm::createControls() {
   connect(VarNameEdit, &VarNameEditBox::focusLost, this,
           [this](Qt::FocusReason reason) { Run([&] { VarNameEditExit(reason); }); });
 
+  setTabOrder(DrawBox, TileList);
   setTabOrder(TileList, AddTileButton);
   setTabOrder(AddTileButton, RemoveTileButton);
   setTabOrder(RemoveTileButton, MoveTileUpButton);
@@ -426,7 +432,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 template <typename Handler>
 void TMainForm::Command(Handler handler) {
   Run([&] {
-    EndStroke();
+    DrawBox->EndStroke();
     document_.EndRename();
     if constexpr (std::is_member_function_pointer_v<Handler>) {
       (this->*handler)();
@@ -740,7 +746,7 @@ void TMainForm::DocumentChanged(const Change& change) {
   syncingList_ = true;
   if (change.rows != Change::Rows::Unchanged || change.currentChanged) SyncListSelection();
   if (change.savedChanged) UpdateTitle();
-  if (!drawing_) ScheduleRecovery();
+  if (!DrawBox->Drawing()) ScheduleRecovery();
   if (BlockChanged(change)) {
     DrawBox->update();
     if (Preview && Preview->isVisible()) Preview->update();
@@ -787,105 +793,8 @@ void TMainForm::SyncListSelection() {
   syncingList_ = syncing;
 }
 
-void TMainForm::DrawBoxPaint(QPainter& painter) {
-  painter.drawImage(
-      0, 0,
-      DrawBoxPicture(tiles_.CurrentTileData(), ShowGridMenu->isChecked(), DrawBox->CellSize()));
-}
-
 // ---------------------------------------------------------------------------
-// Painting, colours and the tile list
-
-namespace {
-
-// The cell under a position of a grid of cells cellSize pixels wide;
-// positions left of or above it give negative cells, which are outside it
-// like those past its end.
-QPoint CellAt(QPoint position, int cellSize) {
-  const auto cell = [cellSize](int at) {
-    return at >= 0 ? at / cellSize : (at + 1) / cellSize - 1;
-  };
-  return QPoint(cell(position.x()), cell(position.y()));
-}
-
-}  // namespace
-
-void TMainForm::PaintCell(QPoint cell) {
-  tiles_.SetTilePixel(tiles_.Current(), cell.x(), cell.y(), tiles_.CurrentColor());
-}
-
-void TMainForm::PaintTo(QPoint position) {
-  // Every cell on the straight line from the last one painted, so that a
-  // fast stroke leaves no gaps; cells outside the grid are left out.
-  const QPoint to = CellAt(position, DrawBox->CellSize());
-  int x = lastCell_.x();
-  int y = lastCell_.y();
-  const int dx = std::abs(to.x() - x);
-  const int dy = -std::abs(to.y() - y);
-  const int stepX = x < to.x() ? 1 : -1;
-  const int stepY = y < to.y() ? 1 : -1;
-  int error = dx + dy;
-  while (x != to.x() || y != to.y()) {
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += stepX;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += stepY;
-    }
-    PaintCell(QPoint(x, y));
-  }
-  lastCell_ = to;
-}
-
-void TMainForm::DrawBoxMouseDown(Qt::MouseButton button, QPoint position,
-                                 Qt::KeyboardModifiers modifiers) {
-  const QPoint cell = CellAt(position, DrawBox->CellSize());
-  const bool inside =
-      cell.x() >= 0 && cell.x() < kTileSide && cell.y() >= 0 && cell.y() < kTileSide;
-  if (button == Qt::RightButton) {
-    // Picks the colour under the pointer.
-    if (inside) SelectColor(GetPixel(tiles_.CurrentTileData(), cell.x(), cell.y()));
-    return;
-  }
-  if (button != Qt::LeftButton) return;
-  EndStroke();
-  if (modifiers & Qt::ShiftModifier) {
-    if (inside) {
-      history_.SetTile(
-          "Fill", tiles_.Current(),
-          FloodFill(tiles_.CurrentTileData(), cell.x(), cell.y(), tiles_.CurrentColor()));
-    }
-    return;
-  }
-  drawing_ = true;
-  strokeTile_ = tiles_.Current();
-  strokeBefore_ = tiles_.CurrentTileData();
-  TileListItems->HoldContentUpdates(true);
-  lastCell_ = cell;
-  PaintCell(lastCell_);
-}
-
-void TMainForm::DrawBoxMouseMove(QPoint position) {
-  if (drawing_) PaintTo(position);
-}
-
-void TMainForm::DrawBoxMouseUp(Qt::MouseButton button, QPoint position) {
-  if (button != Qt::LeftButton || !drawing_) return;
-  PaintTo(position);
-  EndStroke();
-}
-
-void TMainForm::EndStroke() {
-  if (!drawing_) return;
-  drawing_ = false;
-  // The whole stroke is one step; the entry shows it once it is over.
-  history_.RecordSetTile("Paint", strokeTile_, strokeBefore_, tiles_.TileAt(strokeTile_));
-  TileListItems->HoldContentUpdates(false);
-  ScheduleRecovery();
-}
+// Colours and the tile list
 
 void TMainForm::SelectColor(ColorIndex color) {
   tiles_.SetCurrentColor(color);
@@ -1334,7 +1243,7 @@ void TMainForm::PasteAsNewMenuClick() {
 // View, Help and the icon
 
 void TMainForm::ShowGridMenuClick() {
-  DrawBox->update();
+  DrawBox->SetShowGrid(ShowGridMenu->isChecked());
 }
 
 void TMainForm::AboutMenuClick() {

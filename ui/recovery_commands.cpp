@@ -12,7 +12,7 @@ namespace kestrova {
 void TMainForm::StartRecovery() {
   RecoveryController::Window window;
   window.unsaved = [this] { return document_.IsModified(); };
-  window.busy = [this] { return drawing_; };
+  window.busy = [this] { return DrawBox->Drawing(); };
   window.snapshot = [this] {
     RecoveryContents contents;
     contents.name = document_.Name();

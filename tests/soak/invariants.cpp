@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
@@ -102,9 +103,14 @@ void Soak::CheckShown() {
     window.save(shot);
     return " (the window as shown: " + shot.toStdString() + ")";
   };
-  const QImage grid = shown(form_->DrawBox);
-  const QImage expected = DrawBoxPicture(doc.CurrentTileData(), form_->ShowGridMenu->isChecked())
-                              .convertToFormat(QImage::Format_RGB32);
+  QImage grid = shown(form_->DrawBox);
+  QImage expected = DrawBoxPicture(doc.CurrentTileData(), form_->ShowGridMenu->isChecked())
+                        .convertToFormat(QImage::Format_RGB32);
+  // The keyboard cursor, where it shows, covers its cell: the rest must match.
+  if (form_->DrawBox->CursorShown()) {
+    const QRect cursor = form_->DrawBox->CellRect(form_->DrawBox->Cursor()).toAlignedRect();
+    for (QImage* image : {&grid, &expected}) QPainter(image).fillRect(cursor, Qt::magenta);
+  }
   if (grid != expected) {
     Break("2: the grid shows the selected tile",
           "the grid differs from tile " + std::to_string(doc.Current()) + ' ' +

@@ -202,6 +202,11 @@ TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
       keys.push_back(key);
     }
   }
+  // Nor do the keys that paint on the grid while it has the focus.
+  for (const QKeySequence& key : TileCanvas::Keys()) {
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << key.toString().toStdString();
+    keys.push_back(key);
+  }
 }
 
 TEST_F(EditToolsTest, AStrokeIsOneStepAndTheItemsNameIt) {

@@ -724,8 +724,8 @@ TEST_F(FileCommandsTest, PickingATypeChangesTheSuffixAndTheName) {
 
 TEST_F(FileCommandsTest, EmptyNameStopsSaveAndSaveAs) {
   // Never saved: Save As, and Save through it, warn; nothing is written.
-  RenameTo("");
   Paint(0, 0);
+  RenameTo("");
   for (auto command : {std::function<void()>([&] { form->SaveAsMenu->trigger(); }),
                        std::function<void()>([&] { PressCtrl(Qt::Key_S); })}) {
     const auto box = answers.AnswerBox(QMessageBox::Ok);
@@ -747,7 +747,8 @@ TEST_F(FileCommandsTest, EmptyNameStopsSaveAndSaveAs) {
     Open(Path("noname.t16"));
     EXPECT_EQ(form->VariableName(), "");
     Paint(1, 1);
-    ASSERT_EQ(Focused(), form->TileList);
+    // The click took the focus to the grid.
+    ASSERT_EQ(Focused(), form->DrawBox);
   };
   openNameless();
   const auto box = answers.AnswerBox(QMessageBox::Ok);

@@ -118,12 +118,12 @@ TEST_F(MainWindowTest, LayoutTitleAndMenus) {
 }
 
 // The chosen swatch is the one stop of the four.
-TEST_F(MainWindowTest, TabOrderRunsThroughListButtonsAndName) {
-  form->TileList->setFocus();
+TEST_F(MainWindowTest, TabOrderRunsThroughGridListButtonsAndName) {
+  form->DrawBox->setFocus();
   QWidget* expected[] = {
-      form->AddTileButton, form->RemoveTileButton, form->MoveTileUpButton, form->MoveTileDownButton,
-      form->VarNameEdit,   form->Color1Panel,      form->TileList};
-  QWidget* at = form->TileList;
+      form->TileList,           form->AddTileButton, form->RemoveTileButton, form->MoveTileUpButton,
+      form->MoveTileDownButton, form->VarNameEdit,   form->Color1Panel,      form->DrawBox};
+  QWidget* at = form->DrawBox;
   for (QWidget* next : expected) {
     at = at->nextInFocusChain();
     while (at->focusPolicy() == Qt::NoFocus || !at->isVisibleTo(form.get())) {

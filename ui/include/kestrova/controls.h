@@ -1,5 +1,5 @@
-// The small controls of the main window: the editing grid, the colour
-// swatches, their group and their frame, the arrows of the move buttons, the
+// The small controls of the main window: the colour swatches, their
+// group and their frame, the arrows of the move buttons, the
 // tile list's model and delegate, and the variable name box.
 #pragma once
 
@@ -11,38 +11,10 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QWidget>
-#include <functional>
 
 #include "kestrova/tile_set.h"
 
 namespace kestrova {
-
-// The enlarged editing grid. It paints and forwards the mouse through the
-// callbacks its owner sets; Qt keeps sending it the mouse while a button
-// that was pressed on it is held.
-class DrawBoxWidget : public QWidget {
-  Q_OBJECT
- public:
-  explicit DrawBoxWidget(QWidget* parent);
-
-  // The side of a cell in pixels; the widget is GridSide(CellSize()) square.
-  void SetCellSize(int cellSize);
-  int CellSize() const { return cellSize_; }
-
-  std::function<void(QPainter&)> onPaint;
-  std::function<void(Qt::MouseButton, QPoint, Qt::KeyboardModifiers)> onMouseDown;
-  std::function<void(Qt::MouseButton, QPoint)> onMouseUp;
-  std::function<void(QPoint)> onMouseMove;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  int cellSize_;
-};
 
 // The name of a drawing colour as the user reads it: "White", "Light Gray",
 // "Dark Gray" or "Black".

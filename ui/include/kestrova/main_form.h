@@ -18,6 +18,7 @@
 #include "kestrova/edit_history.h"
 #include "kestrova/file_format.h"
 #include "kestrova/recent_files.h"
+#include "kestrova/tile_canvas.h"
 #include "kestrova/tile_document.h"
 #include "kestrova/tile_list_view.h"
 #include "kestrova/tile_set.h"
@@ -69,7 +70,7 @@ class TMainForm : public QMainWindow {
   QString VariableName() const;
   // Whether there is work that was not saved: tiles or the variable name.
   bool IsModified() const { return document_.IsModified(); }
-  bool Drawing() const { return drawing_; }
+  bool Drawing() const { return DrawBox->Drawing(); }
   int IconFrame() const { return iconFrame_; }
   const QString& TileClipboardFormat() const { return tileClipboardFormat_; }
   const QIcon& FrameIcon(int frame) const { return frame == 0 ? icon1_ : icon2_; }
@@ -85,7 +86,7 @@ class TMainForm : public QMainWindow {
 
   // Controls.
   QFrame* TilePanel = nullptr;
-  DrawBoxWidget* DrawBox = nullptr;
+  TileCanvas* DrawBox = nullptr;
   SwatchPanel* Color1Panel = nullptr;
   SwatchPanel* Color2Panel = nullptr;
   SwatchPanel* Color3Panel = nullptr;
@@ -177,13 +178,17 @@ class TMainForm : public QMainWindow {
   }
 
  public slots:
-  void DrawBoxPaint(QPainter& painter);
-  // A left press paints (with Shift: fills the region); a right press picks
-  // the colour under the pointer.
+  // The mouse on the editing grid, as its events bring it: a left press
+  // paints (with Shift: fills the region); a right press picks the colour
+  // under the pointer.
   void DrawBoxMouseDown(Qt::MouseButton button, QPoint position,
-                        Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-  void DrawBoxMouseMove(QPoint position);
-  void DrawBoxMouseUp(Qt::MouseButton button, QPoint position);
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    DrawBox->MouseDown(button, position, modifiers);
+  }
+  void DrawBoxMouseMove(QPoint position) { DrawBox->MouseMove(position); }
+  void DrawBoxMouseUp(Qt::MouseButton button, QPoint position) {
+    DrawBox->MouseUp(button, position);
+  }
   void Color1PanelClick() { SelectColor(0); }
   void Color2PanelClick() { SelectColor(1); }
   void Color3PanelClick() { SelectColor(2); }
@@ -304,12 +309,7 @@ class TMainForm : public QMainWindow {
   // Whether the change touches what the block shows.
   bool BlockChanged(const Change& change) const;
   void SyncListSelection();
-  void PaintCell(QPoint cell);
-  void PaintTo(QPoint position);
   void SelectColor(ColorIndex color);
-  // Ends a stroke in progress, recording it as one step; commands that
-  // change the document run it first.
-  void EndStroke();
   // Replaces the selected tile by what the command makes of it, or puts
   // that in after it, as one step.
   void RunTileCommand(const TileCommand& command);
@@ -334,10 +334,6 @@ class TMainForm : public QMainWindow {
   RecentFiles recent_;
   RecoveryController* recovery_ = nullptr;
   bool showingName_ = false;  // the box is being set to the document's name
-  bool drawing_ = false;
-  QPoint lastCell_;
-  std::size_t strokeTile_ = 0;
-  Tile strokeBefore_{};
   std::unique_ptr<ChangeListener> documentListener_;
   bool syncingList_ = false;
   bool followingList_ = false;  // the list made a tile current itself

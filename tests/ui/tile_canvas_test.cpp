@@ -1,0 +1,564 @@
+// The editing grid on its own and in the window: its pictures at every cell
+// size and device pixel ratio, strokes, fills and picks by mouse and by key,
+// the keyboard cursor, and what screen readers are told of it.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kestrova/edit_history.h"
+#include "kestrova/main_form.h"
+#include "kestrova/render.h"
+#include "kestrova/tile_canvas.h"
+#include "kestrova/transforms.h"
+#include "ui_test_support.h"
+
+namespace kestrova {
+namespace {
+
+using Cells = std::set<std::pair<int, int>>;
+
+Tile Painted(const Cells& cells, ColorIndex color) {
+  Tile tile{};
+  for (auto [x, y] : cells) SetPixel(tile, x, y, color);
+  return tile;
+}
+
+// Each of the four colours somewhere, none of them symmetric.
+Tile FourColours() {
+  Tile tile{};
+  for (int y = 0; y < kTileSide; ++y) {
+    for (int x = 0; x < kTileSide; ++x)
+      SetPixel(tile, x, y, static_cast<ColorIndex>((x + 2 * y / 3) % 4));
+  }
+  return tile;
+}
+
+// A black square outline from (2, 2) to (6, 6) on white.
+Tile Box() {
+  Tile tile{};
+  for (int k = 2; k <= 6; ++k) {
+    SetPixel(tile, k, 2, 3);
+    SetPixel(tile, k, 6, 3);
+    SetPixel(tile, 2, k, 3);
+    SetPixel(tile, 6, k, 3);
+  }
+  return tile;
+}
+
+class TileCanvasTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    canvas = std::make_unique<TileCanvas>(tiles, history);
+    canvas->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+  }
+
+  // Puts a tile in as the selected one, with nothing to undo.
+  void Start(const Tile& tile) {
+    canvas->EndStroke();
+    tiles.Load({tile});
+    history.Clear();
+  }
+  QPoint Center(int x, int y) const {
+    const int cell = canvas->CellSize();
+    return QPoint(cell * x + cell / 2, cell * y + cell / 2);
+  }
+  QImage Shown() const { return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage Expected(const Tile& tile, bool grid = true) const {
+    return DrawBoxPicture(tile, grid, canvas->CellSize()).convertToFormat(QImage::Format_RGB32);
+  }
+  void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(canvas.get(), static_cast<Qt::Key>(key), modifiers);
+  }
+  // A key event as a held key sends it, repeats included.
+  void Send(QEvent::Type type, int key, bool repeat = false,
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(type, key, modifiers, key == Qt::Key_Space ? QStringLiteral(" ") : QString(),
+                    repeat);
+    QApplication::sendEvent(canvas.get(), &event);
+  }
+  void Focus(Qt::FocusReason reason = Qt::TabFocusReason) {
+    canvas->setFocus(reason);
+    ASSERT_TRUE(canvas->hasFocus());
+  }
+
+  TileSet tiles;
+  EditHistory history{tiles};
+  std::unique_ptr<TileCanvas> canvas;
+};
+
+TEST_F(TileCanvasTest, ShowsTheTileExactlyAtEveryCellSize) {
+  Start(FourColours());
+  for (int cell : kGridCellSizes) {
+    SCOPED_TRACE(cell);
+    canvas->SetCellSize(cell);
+    EXPECT_EQ(canvas->CellSize(), cell);
+    EXPECT_EQ(canvas->size(), QSize(GridSide(cell), GridSide(cell)));
+    EXPECT_EQ(canvas->sizeHint(), canvas->size());
+    for (bool grid : {true, false}) {
+      canvas->SetShowGrid(grid);
+      EXPECT_EQ(Shown(), Expected(FourColours(), grid));
+    }
+    canvas->SetShowGrid(true);
+  }
+  // A size between the steps is taken as the nearest step.
+  canvas->SetCellSize(13);
+  EXPECT_EQ(canvas->CellSize(), 12);
+  canvas->SetCellSize(1000);
+  EXPECT_EQ(canvas->CellSize(), 32);
+}
+
+// Press, a jump over cells, a turn, out past the edge and release: every
+// cell on the way once, nothing wrapped, and one step that undoes exactly.
+TEST_F(TileCanvasTest, AStrokeIsOneGapFreeStepAtEveryCellSize) {
+  QSignalSpy started(canvas.get(), &TileCanvas::strokeStarted);
+  QSignalSpy ended(canvas.get(), &TileCanvas::strokeEnded);
+  Cells line;
+  for (int x = 1; x <= 9; ++x) line.insert({x, 1});
+  for (int y = 1; y <= 9; ++y) line.insert({9, y});
+  for (int x = 9; x <= 15; ++x) line.insert({x, 9});
+  for (int cell : kGridCellSizes) {
+    SCOPED_TRACE(cell);
+    canvas->SetCellSize(cell);
+    Start(Tile{});
+    started.clear();
+    ended.clear();
+    tiles.SetCurrentColor(3);
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, Center(1, 1));
+    EXPECT_TRUE(canvas->Drawing());
+    QTest::mouseMove(canvas.get(), Center(9, 1));
+    QTest::mouseMove(canvas.get(), Center(9, 9));
+    QTest::mouseMove(canvas.get(), Center(9, 9) + QPoint(10 * cell, 0));
+    EXPECT_EQ(ended.size(), 0);
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, Center(20, 9));
+    EXPECT_FALSE(canvas->Drawing());
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_EQ(ended.size(), 1);
+    const Tile painted = Painted(line, 3);
+    EXPECT_EQ(tiles.CurrentTileData(), painted);
+    EXPECT_EQ(Shown(), Expected(painted));
+    EXPECT_EQ(history.Steps(), 1u);
+    EXPECT_EQ(history.UndoLabel(), "Paint");
+    history.Undo();
+    EXPECT_EQ(tiles.CurrentTileData(), Tile{});
+    EXPECT_EQ(Shown(), Expected(Tile{}));
+    history.Redo();
+    EXPECT_EQ(tiles.CurrentTileData(), painted);
+  }
+}
+
+TEST_F(TileCanvasTest, OtherButtonsAndMovesWithoutAPressPaintNothing) {
+  tiles.SetCurrentColor(3);
+  QTest::mouseMove(canvas.get(), Center(3, 3));
+  QTest::mouseClick(canvas.get(), Qt::MiddleButton, {}, Center(4, 4));
+  QTest::mousePress(canvas.get(), Qt::RightButton, {}, Center(5, 5));
+  EXPECT_FALSE(canvas->Drawing());
+  QTest::mouseMove(canvas.get(), Center(6, 6));
+  QTest::mouseRelease(canvas.get(), Qt::RightButton, {}, Center(6, 6));
+  EXPECT_EQ(tiles.CurrentTileData(), Tile{});
+  EXPECT_EQ(history.Steps(), 0u);
+}
+
+// Pick and fill do the same by mouse and by key, at the actual size and zoomed.
+TEST_F(TileCanvasTest, PickAndFillByMouseAndByKey) {
+  QSignalSpy picked(canvas.get(), &TileCanvas::colorPicked);
+  for (bool keys : {false, true}) {
+    for (int cell : {8, 24}) {
+      SCOPED_TRACE(std::string(keys ? "keys" : "mouse") + " at " + std::to_string(cell));
+      canvas->SetCellSize(cell);
+      Start(Box());
+      Focus();
+      picked.clear();
+      const auto pick = [&](int x, int y) {
+        if (keys) {
+          canvas->SetCursor({x, y});
+          Key(Qt::Key_I);
+        } else {
+          QTest::mouseClick(canvas.get(), Qt::RightButton, {}, Center(x, y));
+        }
+      };
+      const auto fill = [&](int x, int y) {
+        if (keys) {
+          canvas->SetCursor({x, y});
+          Key(Qt::Key_Space, Qt::ShiftModifier);
+        } else {
+          QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::ShiftModifier, Center(x, y));
+        }
+      };
+
+      tiles.SetCurrentColor(1);
+      pick(6, 4);
+      EXPECT_EQ(tiles.CurrentColor(), 3);
+      ASSERT_EQ(picked.size(), 1);
+      EXPECT_EQ(picked.front().front().value<ColorIndex>(), 3);
+      pick(4, 4);
+      EXPECT_EQ(tiles.CurrentColor(), 0);
+      EXPECT_EQ(tiles.CurrentTileData(), Box());
+      EXPECT_EQ(history.Steps(), 0u);
+
+      tiles.SetCurrentColor(2);
+      fill(4, 4);
+      EXPECT_FALSE(canvas->Drawing());
+      EXPECT_EQ(tiles.CurrentTileData(), FloodFill(Box(), 4, 4, 2));
+      EXPECT_EQ(GetPixel(tiles.CurrentTileData(), 10, 10), 0);
+      EXPECT_EQ(history.Steps(), 1u);
+      EXPECT_EQ(history.UndoLabel(), "Fill");
+      // A fill where the colour already is changes nothing and is no step.
+      fill(5, 5);
+      EXPECT_EQ(history.Steps(), 1u);
+      history.Undo();
+      EXPECT_EQ(tiles.CurrentTileData(), Box());
+    }
+  }
+}
+
+// Space held while the arrows move paints every cell on the way as one
+// stroke; its repeats neither end the stroke nor begin another.
+TEST_F(TileCanvasTest, SpaceHeldWhileMovingIsOneStroke) {
+  Focus();
+  tiles.SetCurrentColor(3);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);
+  EXPECT_EQ(canvas->Cursor(), QPoint(2, 0));
+  EXPECT_EQ(tiles.CurrentTileData(), Tile{});
+
+  Send(QEvent::KeyPress, Qt::Key_Space);
+  EXPECT_TRUE(canvas->Drawing());
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    Send(QEvent::KeyRelease, Qt::Key_Space, true);
+    Send(QEvent::KeyPress, Qt::Key_Space, true);
+  }
+  EXPECT_TRUE(canvas->Drawing());
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Up);
+  Send(QEvent::KeyRelease, Qt::Key_Space);
+  EXPECT_FALSE(canvas->Drawing());
+  const Tile stroke = Painted({{2, 0}, {2, 1}, {2, 2}, {3, 2}, {3, 1}}, 3);
+  EXPECT_EQ(tiles.CurrentTileData(), stroke);
+  EXPECT_EQ(history.Steps(), 1u);
+  EXPECT_EQ(history.UndoLabel(), "Paint");
+
+  // A single Space paints the one cell, as a step of its own.
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Space);
+  EXPECT_FALSE(canvas->Drawing());
+  EXPECT_EQ(GetPixel(tiles.CurrentTileData(), 4, 1), 3);
+  EXPECT_EQ(history.Steps(), 2u);
+  history.Undo();
+  EXPECT_EQ(tiles.CurrentTileData(), stroke);
+
+  // Moving without Space paints nothing.
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Left);
+  EXPECT_EQ(tiles.CurrentTileData(), stroke);
+
+  // The focus leaving ends the stroke: Space comes up elsewhere.
+  tiles.SetCurrentColor(1);
+  QWidget other;
+  other.show();
+  Send(QEvent::KeyPress, Qt::Key_Space);
+  Key(Qt::Key_Left);
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_FALSE(canvas->Drawing());
+  EXPECT_EQ(history.Steps(), 2u);
+  EXPECT_EQ(GetPixel(tiles.CurrentTileData(), 2, 2), 1);
+  EXPECT_EQ(GetPixel(tiles.CurrentTileData(), 3, 2), 1);
+  history.Undo();
+  EXPECT_EQ(tiles.CurrentTileData(), stroke);
+}
+
+TEST_F(TileCanvasTest, TheCursorStaysOnTheGrid) {
+  Focus();
+  struct Case {
+    QPoint from;
+    int key;
+    int times;
+    QPoint to;
+  };
+  const Case cases[] = {
+      {{0, 0}, Qt::Key_Left, 1, {0, 0}},      {{0, 0}, Qt::Key_Up, 1, {0, 0}},
+      {{0, 0}, Qt::Key_Right, 20, {15, 0}},   {{0, 0}, Qt::Key_Down, 20, {0, 15}},
+      {{15, 15}, Qt::Key_Right, 1, {15, 15}}, {{15, 15}, Qt::Key_Down, 1, {15, 15}},
+      {{7, 7}, Qt::Key_Left, 3, {4, 7}},      {{7, 7}, Qt::Key_Up, 3, {7, 4}},
+  };
+  for (const Case& c : cases) {
+    canvas->SetCursor(c.from);
+    for (int i = 0; i < c.times; ++i) Key(c.key);
+    EXPECT_EQ(canvas->Cursor(), c.to) << c.from.x() << ',' << c.from.y() << " key " << c.key;
+  }
+  canvas->SetCursor({-4, 99});
+  EXPECT_EQ(canvas->Cursor(), QPoint(0, 15));
+  // A press puts the cursor where the mouse was.
+  QTest::mouseClick(canvas.get(), Qt::RightButton, {}, Center(9, 3));
+  EXPECT_EQ(canvas->Cursor(), QPoint(9, 3));
+}
+
+TEST_F(TileCanvasTest, PageKeysSelectTheTileBeforeAndAfter) {
+  Start(Tile{});
+  tiles.AddTile();
+  tiles.AddTile();
+  tiles.Select(1);
+  Focus();
+  const std::pair<int, std::size_t> steps[] = {
+      {Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 2}, {Qt::Key_PageUp, 1},
+      {Qt::Key_PageUp, 0},   {Qt::Key_PageUp, 0},   {Qt::Key_PageDown, 1},
+  };
+  for (auto [key, selected] : steps) {
+    Key(key);
+    EXPECT_EQ(tiles.Current(), selected);
+  }
+  // A stroke in progress ends on the tile it began on.
+  tiles.SetCurrentColor(3);
+  Send(QEvent::KeyPress, Qt::Key_Space);
+  Key(Qt::Key_PageDown);
+  EXPECT_FALSE(canvas->Drawing());
+  Key(Qt::Key_Right);
+  Send(QEvent::KeyRelease, Qt::Key_Space);
+  EXPECT_EQ(tiles.Current(), 2u);
+  EXPECT_EQ(tiles.TileAt(1), Painted({{0, 0}}, 3));
+  EXPECT_EQ(tiles.TileAt(2), Tile{});
+  EXPECT_EQ(history.Steps(), 1u);
+}
+
+// The cursor shows only while the grid has the focus and the keyboard is in
+// use: a black ring on the cell's lines and a white ring inside it.
+TEST_F(TileCanvasTest, TheCursorShowsOnlyWhileTheKeyboardIsUsed) {
+  Tile tile{};
+  SetPixel(tile, 3, 2, 2);
+  SetPixel(tile, 4, 2, 3);
+  for (int cell : kGridCellSizes) {
+    SCOPED_TRACE(cell);
+    canvas->SetCellSize(cell);
+    Start(tile);
+    canvas->clearFocus();
+    canvas->SetCursor({3, 2});
+    EXPECT_FALSE(canvas->CursorShown());
+    EXPECT_EQ(Shown(), Expected(tile));
+
+    // The mouse takes the focus without showing the cursor.
+    QTest::mouseClick(canvas.get(), Qt::RightButton, {}, Center(3, 2));
+    ASSERT_TRUE(canvas->hasFocus());
+    EXPECT_FALSE(canvas->CursorShown());
+    EXPECT_EQ(Shown(), Expected(tile));
+
+    // A key shows it; only its cell differs.
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Left);
+    EXPECT_TRUE(canvas->CursorShown());
+    const QImage shown = Shown();
+    const QImage plain = Expected(tile);
+    const QRect ring = canvas->CellRect({3, 2}).toAlignedRect();
+    EXPECT_EQ(ring, QRect(3 * cell, 2 * cell, cell + 1, cell + 1));
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        if (!ring.contains(x, y) && shown.pixel(x, y) != plain.pixel(x, y)) {
+          ADD_FAILURE() << "differs outside the cursor at " << x << ',' << y;
+          y = shown.height();
+          break;
+        }
+      }
+    }
+    const int width = std::max(1, cell / 16);
+    EXPECT_EQ(shown.pixelColor(ring.topLeft()), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(ring.bottomRight()), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(ring.topLeft() + QPoint(width, width)), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(ring.bottomRight() - QPoint(width, width)), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(ring.center()), PaletteColor(2));
+
+    // A press hides it again, and so does the focus leaving.
+    QTest::mouseClick(canvas.get(), Qt::RightButton, {}, Center(4, 2));
+    EXPECT_EQ(Shown(), Expected(tile));
+    Key(Qt::Key_Down);
+    EXPECT_TRUE(canvas->CursorShown());
+    canvas->clearFocus();
+    EXPECT_EQ(Shown(), Expected(tile));
+    // Coming back by Tab is the keyboard at work.
+    canvas->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(canvas->CursorShown());
+    EXPECT_NE(Shown(), Expected(tile));
+  }
+}
+
+// Device pixel ratios of 1.25, 1.5 and 2: every cell the same whole number
+// of device pixels, every line one device pixel wide, all inside the widget.
+TEST_F(TileCanvasTest, GridLinesAreEvenAtFractionalPixelRatios) {
+  const QColor navy = kGridLineColor;
+  for (qreal ratio : {1.25, 1.5, 2.0}) {
+    for (int cell : kGridCellSizes) {
+      SCOPED_TRACE(std::to_string(ratio) + " at " + std::to_string(cell));
+      canvas->SetCellSize(cell);
+      const QImage picture = canvas->Picture(ratio);
+      EXPECT_EQ(picture.devicePixelRatio(), ratio);
+      EXPECT_LE(picture.width(), GridSide(cell) * ratio);
+      EXPECT_EQ(picture.width(), picture.height());
+      // Across a row inside the first row of cells, and down a column.
+      std::vector<int> across, down;
+      for (int x = 0; x < picture.width(); ++x) {
+        if (picture.pixelColor(x, 2) == navy) across.push_back(x);
+      }
+      for (int y = 0; y < picture.height(); ++y) {
+        if (picture.pixelColor(2, y) == navy) down.push_back(y);
+      }
+      ASSERT_EQ(across.size(), 17u);
+      EXPECT_EQ(down, across);
+      const int step = across[1] - across[0];
+      EXPECT_EQ(across.front(), 0);
+      EXPECT_NEAR(step, cell * ratio, 0.5);
+      for (std::size_t k = 1; k < across.size(); ++k) EXPECT_EQ(across[k] - across[k - 1], step);
+      EXPECT_EQ(across.back(), picture.width() - 1);
+    }
+  }
+}
+
+// What a screen reader hears, through Qt's accessibility. Qt passes the
+// canvas's news on only while a tool listens, so they are heard here from
+// the canvas itself, with the text the interface gives at that moment.
+class TileCanvasAccessibilityTest : public TileCanvasTest {
+ protected:
+  void SetUp() override {
+    TileCanvasTest::SetUp();
+    QObject::connect(
+        canvas.get(), &TileCanvas::accessibleUpdate, canvas.get(), [this](QAccessible::Event type) {
+          const QAccessible::Text text =
+              type == QAccessible::NameChanged ? QAccessible::Name : QAccessible::Description;
+          told.push_back({type, Interface()->text(text)});
+        });
+  }
+
+  // The news of one type heard since the last call, by their text.
+  std::vector<QString> Told(QAccessible::Event type) {
+    std::vector<QString> texts;
+    for (const auto& [heard, text] : told) {
+      if (heard == type) texts.push_back(text);
+    }
+    return texts;
+  }
+  QAccessibleInterface* Interface() { return QAccessible::queryAccessibleInterface(canvas.get()); }
+
+  std::vector<std::pair<QAccessible::Event, QString>> told;
+};
+
+TEST_F(TileCanvasAccessibilityTest, AFocusableCanvasNamedAfterItsTile) {
+  QAccessibleInterface* grid = Interface();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->role(), QAccessible::Canvas);
+  EXPECT_EQ(grid->text(QAccessible::Name), "Editing grid, tile 1 of 1");
+  EXPECT_EQ(grid->text(QAccessible::Description), "Column 1, row 1: White");
+  canvas->clearFocus();
+  EXPECT_TRUE(grid->state().focusable);
+  EXPECT_FALSE(grid->state().focused);
+  Focus();
+  EXPECT_TRUE(grid->state().focused);
+
+  tiles.AddTile();
+  tiles.AddTile();
+  EXPECT_EQ(grid->text(QAccessible::Name), "Editing grid, tile 3 of 3");
+  Key(Qt::Key_PageUp);
+  EXPECT_EQ(grid->text(QAccessible::Name), "Editing grid, tile 2 of 3");
+  EXPECT_EQ(Told(QAccessible::NameChanged),
+            (std::vector<QString>{"Editing grid, tile 2 of 2", "Editing grid, tile 3 of 3",
+                                  "Editing grid, tile 2 of 3"}));
+}
+
+TEST_F(TileCanvasAccessibilityTest, CursorMovesAndPaintsAreTold) {
+  Focus();
+  QAccessibleInterface* grid = Interface();
+  told.clear();
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Up);  // at the top already: nothing changes, nothing is told
+  EXPECT_EQ(Told(QAccessible::DescriptionChanged),
+            (std::vector<QString>{"Column 2, row 1: White", "Column 2, row 2: White",
+                                  "Column 2, row 1: White"}));
+  // Each colour by its name, as it is painted under the cursor.
+  const char* names[] = {"White", "Light Gray", "Dark Gray", "Black"};
+  for (ColorIndex color : {3, 1, 2, 0}) {
+    told.clear();
+    tiles.SetCurrentColor(color);
+    Key(Qt::Key_Space);
+    const QString said = QStringLiteral("Column 2, row 1: %1").arg(names[color]);
+    EXPECT_EQ(grid->text(QAccessible::Description), said);
+    EXPECT_EQ(Told(QAccessible::DescriptionChanged), (std::vector<QString>{said}));
+  }
+  // A change made elsewhere (an undo) is told too.
+  told.clear();
+  history.Undo();
+  EXPECT_EQ(Told(QAccessible::DescriptionChanged),
+            (std::vector<QString>{"Column 2, row 1: Dark Gray"}));
+}
+
+// ---------------------------------------------------------------------------
+// In the window
+
+class CanvasInWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TMainForm>();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  void TearDown() override {
+    if (form->IsModified()) {
+      test::ModalAnswers answers;
+      answers.AnswerBox(QMessageBox::No);
+      form->close();
+    }
+    form.reset();
+  }
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(CanvasInWindowTest, KeysPaintAndPageThroughTheTiles) {
+  form->AddTileClick();
+  form->TileListClick(0);
+  form->DrawBox->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(form->DrawBox->hasFocus());
+  QTest::keyClick(form->DrawBox, Qt::Key_4);  // the colour key still works here
+  EXPECT_EQ(form->Tiles().CurrentColor(), 3);
+
+  // The list shows the stroke once, when it is over.
+  QSignalSpy entries(form->TileList->model(), &QAbstractItemModel::dataChanged);
+  QTest::keyPress(form->DrawBox, Qt::Key_Space);
+  EXPECT_TRUE(form->Drawing());
+  QTest::keyClick(form->DrawBox, Qt::Key_Right);
+  EXPECT_EQ(entries.size(), 0);
+  QTest::keyRelease(form->DrawBox, Qt::Key_Space);
+  EXPECT_FALSE(form->Drawing());
+  EXPECT_EQ(entries.size(), 1);
+  EXPECT_EQ(form->Tiles().TileAt(0), Painted({{0, 0}, {1, 0}}, 3));
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Paint");
+
+  QTest::keyClick(form->DrawBox, Qt::Key_PageDown);
+  EXPECT_EQ(form->Tiles().Current(), 1u);
+  EXPECT_EQ(form->TileList->currentIndex().row(), 1);
+  EXPECT_TRUE(form->DrawBox->hasFocus());
+
+  // The grid follows the Show Grid item, and a command ends a stroke first.
+  form->ShowGridMenu->trigger();
+  EXPECT_FALSE(form->DrawBox->ShowGrid());
+  QTest::keyPress(form->DrawBox, Qt::Key_Space);
+  form->UndoMenu->trigger();
+  EXPECT_FALSE(form->Drawing());
+  EXPECT_EQ(form->Tiles().TileAt(1), Tile{});
+  EXPECT_EQ(form->Tiles().TileAt(0), Painted({{0, 0}, {1, 0}}, 3));
+  QTest::keyRelease(form->DrawBox, Qt::Key_Space);
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,156 @@
+// The editing grid: the selected tile enlarged, painted with the mouse or
+// from the keyboard. It owns its cell size (the zoom), the stroke in
+// progress and a keyboard cursor, and records each finished stroke, fill
+// or key painting in the edit history as one step.
+//
+// Mouse: a left press paints the cell under the pointer and a drag paints
+// every cell on the way, without gaps; the release ends the stroke. With
+// Shift, a left press fills the region under the pointer instead. A right
+// press picks the colour under the pointer.
+//
+// Keyboard, while the grid has the focus: the arrows move the cursor, Space
+// paints the cursor's cell (held while the arrows move, every cell on the
+// way, as one stroke), Shift+Space fills, I picks the colour under the
+// cursor, Page Up and Page Down select the tile before and after.
+#pragma once
+
+#include <QAccessible>
+#include <QImage>
+#include <QKeySequence>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <cstddef>
+#include <memory>
+
+#include "kestrova/edit_history.h"
+#include "kestrova/tile_set.h"
+
+namespace kestrova {
+
+class TileCanvas : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The canvas hears of every change of the tiles itself; it must not
+  // outlive them.
+  TileCanvas(TileSet& tiles, EditHistory& history, QWidget* parent = nullptr);
+  ~TileCanvas() override;
+
+  // The side of a cell in pixels at a device pixel ratio of 1; one of
+  // kGridCellSizes. Other sizes are taken as the nearest of them.
+  void SetCellSize(int cellSize);
+  int CellSize() const { return cellSize_; }
+  void SetShowGrid(bool show);
+  bool ShowGrid() const { return showGrid_; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+  // Whether a stroke is in progress: from a left press until its release,
+  // or from Space going down until it comes up.
+  bool Drawing() const { return drawing_; }
+  // Ends a stroke in progress, recording it as one step. Commands that
+  // change the document run it first.
+  void EndStroke();
+
+  // The keyboard cursor's cell, 0..15 across and down. It is shown only
+  // while the grid has the focus and the keyboard was used last.
+  QPoint Cursor() const { return cursor_; }
+  void SetCursor(QPoint cell);
+  bool CursorShown() const;
+  // Where a cell is drawn, in the widget's coordinates: its square with the
+  // grid lines around it.
+  QRectF CellRect(QPoint cell) const;
+
+  // The picture the grid shows, at the device pixel ratio given: every
+  // cell the same whole number of device pixels, the lines one device
+  // pixel wide, the cursor drawn when shown.
+  QImage Picture(qreal devicePixelRatio) const;
+
+  // The mouse, in the widget's coordinates, as its events bring it.
+  void MouseDown(Qt::MouseButton button, QPointF position,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void MouseMove(QPointF position);
+  void MouseUp(Qt::MouseButton button, QPointF position);
+
+  // The keys the grid takes while it has the focus; no command of the
+  // window may use them.
+  static QList<QKeySequence> Keys();
+
+  // What a screen reader says of the grid: which tile it shows, and the
+  // cursor's column, row and colour.
+  QString AccessibleName() const;
+  QString CursorDescription() const;
+
+ signals:
+  // A stroke began or was recorded; while one is in progress the pixels
+  // change one by one.
+  void strokeStarted();
+  void strokeEnded();
+  // The drawing colour was taken from the tile.
+  void colorPicked(ColorIndex color);
+  // An operation failed (the history could not grow); the description says why.
+  void commandFailed(const QString& description);
+  // The canvas told assistive tools that its name (another tile, another
+  // count) or its description (the cursor's cell) changed. Qt passes the
+  // news on only while a tool listens; this signal comes either way.
+  void accessibleUpdate(QAccessible::Event type);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  enum class Source : unsigned char { Mouse, Keys };
+
+  // The cell side in device pixels at a device pixel ratio.
+  int DeviceCell(qreal devicePixelRatio) const;
+  // The cell under a position; cells outside the grid are outside 0..15.
+  QPoint CellAt(QPointF position) const;
+  static bool Inside(QPoint cell);
+  void BeginStroke(Source source, QPoint cell);
+  void PaintCell(QPoint cell);
+  // Every cell on the straight line from the last one painted to `cell`.
+  void PaintTo(QPoint cell);
+  void Fill(QPoint cell);
+  void Pick(QPoint cell);
+  void SelectNeighbour(int step);
+  void ShowCursor(bool shown);
+  void TilesChanged(const Change& change);
+  // Tells assistive tools of a new text, unless `told` already says it.
+  void Tell(QAccessible::Event type, const QString& now, QString& told);
+  void ReportDescription();
+  // Runs an operation, turning a failure into commandFailed.
+  template <typename Operation>
+  void Guard(Operation&& operation);
+
+  TileSet& tiles_;
+  EditHistory& history_;
+  std::unique_ptr<ChangeListener> listener_;
+  int cellSize_;
+  bool showGrid_ = true;
+  bool drawing_ = false;
+  Source source_ = Source::Mouse;
+  QPoint lastCell_;
+  std::size_t strokeTile_ = 0;
+  Tile strokeBefore_{};
+  QPoint cursor_{0, 0};
+  bool keyboardUsed_ = false;  // the cursor shows while focused
+  // What assistive tools were told last.
+  QString reportedName_, reportedDescription_;
+};
+
+// Makes Qt describe every TileCanvas to assistive tools. Calling it again
+// does nothing.
+void InstallTileCanvasAccessibility();
+
+}  // namespace kestrova

@@ -1,0 +1,472 @@
+#include "kestrova/tile_canvas.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "kestrova/render.h"
+#include "kestrova/transforms.h"
+
+namespace kestrova {
+
+namespace {
+
+QString ColorName(ColorIndex color) {
+  switch (color & 3u) {
+    case 0:
+      return QStringLiteral("White");
+    case 1:
+      return QStringLiteral("Light Gray");
+    case 2:
+      return QStringLiteral("Dark Gray");
+    default:
+      return QStringLiteral("Black");
+  }
+}
+
+// The nearest of the cell sizes the grid zooms through.
+int NearestCellSize(int cellSize) {
+  int nearest = kGridCellSizes[0];
+  for (int size : kGridCellSizes) {
+    if (std::abs(size - cellSize) < std::abs(nearest - cellSize)) nearest = size;
+  }
+  return nearest;
+}
+
+// A frame `width` pixels wide just inside `outer`.
+void FillRing(QImage& image, const QRect& outer, int width, const QColor& color) {
+  QPainter painter(&image);
+  painter.fillRect(outer.left(), outer.top(), outer.width(), width, color);
+  painter.fillRect(outer.left(), outer.bottom() - width + 1, outer.width(), width, color);
+  painter.fillRect(outer.left(), outer.top(), width, outer.height(), color);
+  painter.fillRect(outer.right() - width + 1, outer.top(), width, outer.height(), color);
+}
+
+// The canvas as assistive tools see it: a focusable canvas named after the
+// tile it shows, described by the cursor's cell.
+class TileCanvasAccessible final : public QAccessibleWidget {
+ public:
+  explicit TileCanvasAccessible(TileCanvas* canvas)
+      : QAccessibleWidget(canvas, QAccessible::Canvas) {}
+
+  QString text(QAccessible::Text type) const override {
+    const auto* canvas = static_cast<const TileCanvas*>(widget());
+    switch (type) {
+      case QAccessible::Name:
+        return canvas->AccessibleName();
+      case QAccessible::Description:
+        return canvas->CursorDescription();
+      default:
+        return QAccessibleWidget::text(type);
+    }
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focusable = true;
+    return state;
+  }
+};
+
+QAccessibleInterface* TileCanvasAccessibleFactory(const QString&, QObject* object) {
+  auto* canvas = qobject_cast<TileCanvas*>(object);
+  return canvas ? new TileCanvasAccessible(canvas) : nullptr;
+}
+
+}  // namespace
+
+void InstallTileCanvasAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(&TileCanvasAccessibleFactory);
+    return true;
+  }();
+  (void)installed;
+}
+
+TileCanvas::TileCanvas(TileSet& tiles, EditHistory& history, QWidget* parent)
+    : QWidget(parent), tiles_(tiles), history_(history), cellSize_(kGridCell) {
+  InstallTileCanvasAccessibility();
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setFixedSize(sizeHint());
+  listener_ = std::make_unique<ChangeListener>(
+      tiles_, [this](const Change& change) { TilesChanged(change); });
+  reportedName_ = AccessibleName();
+  reportedDescription_ = CursorDescription();
+}
+
+TileCanvas::~TileCanvas() = default;
+
+template <typename Operation>
+void TileCanvas::Guard(Operation&& operation) {
+  try {
+    std::forward<Operation>(operation)();
+  } catch (const std::exception& error) {
+    emit commandFailed(QString::fromLocal8Bit(error.what()));
+  } catch (...) {
+    emit commandFailed(QStringLiteral("Unexpected error"));
+  }
+}
+
+void TileCanvas::SetCellSize(int cellSize) {
+  cellSize = NearestCellSize(cellSize);
+  if (cellSize == cellSize_) return;
+  cellSize_ = cellSize;
+  setFixedSize(sizeHint());
+  updateGeometry();
+  update();
+}
+
+void TileCanvas::SetShowGrid(bool show) {
+  if (show == showGrid_) return;
+  showGrid_ = show;
+  update();
+}
+
+QSize TileCanvas::sizeHint() const {
+  return QSize(GridSide(cellSize_), GridSide(cellSize_));
+}
+
+QSize TileCanvas::minimumSizeHint() const {
+  return sizeHint();
+}
+
+int TileCanvas::DeviceCell(qreal devicePixelRatio) const {
+  // The nearest whole number of device pixels, unless the grid would then
+  // not fit in the widget.
+  const int room = static_cast<int>(std::floor(GridSide(cellSize_) * devicePixelRatio + 1e-9));
+  int cell = std::max(1, static_cast<int>(std::lround(cellSize_ * devicePixelRatio)));
+  while (cell > 1 && kTileSide * cell + 1 > room) --cell;
+  return cell;
+}
+
+QPoint TileCanvas::CellAt(QPointF position) const {
+  const qreal ratio = devicePixelRatio();
+  const qreal cell = DeviceCell(ratio);
+  // Far outside is as good as just outside, and keeps the numbers small.
+  const auto at = [&](qreal logical) {
+    const qreal index = std::floor(logical * ratio / cell);
+    return static_cast<int>(std::clamp<qreal>(index, -2 * kTileSide, 3 * kTileSide));
+  };
+  return QPoint(at(position.x()), at(position.y()));
+}
+
+bool TileCanvas::Inside(QPoint cell) {
+  return cell.x() >= 0 && cell.x() < kTileSide && cell.y() >= 0 && cell.y() < kTileSide;
+}
+
+QRectF TileCanvas::CellRect(QPoint cell) const {
+  const qreal ratio = devicePixelRatio();
+  const qreal side = DeviceCell(ratio) / ratio;
+  return QRectF(cell.x() * side, cell.y() * side, side + 1 / ratio, side + 1 / ratio);
+}
+
+bool TileCanvas::CursorShown() const {
+  return keyboardUsed_ && hasFocus();
+}
+
+void TileCanvas::SetCursor(QPoint cell) {
+  cell = QPoint(std::clamp(cell.x(), 0, kTileSide - 1), std::clamp(cell.y(), 0, kTileSide - 1));
+  if (cell == cursor_) return;
+  cursor_ = cell;
+  if (CursorShown()) update();
+  ReportDescription();
+}
+
+void TileCanvas::ShowCursor(bool shown) {
+  if (shown == keyboardUsed_) return;
+  keyboardUsed_ = shown;
+  if (hasFocus()) update();
+}
+
+QImage TileCanvas::Picture(qreal devicePixelRatio) const {
+  const int cell = DeviceCell(devicePixelRatio);
+  QImage picture = DrawBoxPicture(tiles_.CurrentTileData(), showGrid_, cell);
+  if (CursorShown()) {
+    // A black ring on the cell's lines and a white one inside it: one of
+    // them stands out on every gray.
+    const int width = std::max(1, cell / 16);
+    const QRect outer(cursor_.x() * cell, cursor_.y() * cell, cell + 1, cell + 1);
+    FillRing(picture, outer, width, PaletteColor(3));
+    FillRing(picture, outer.adjusted(width, width, -width, -width), width, PaletteColor(0));
+  }
+  picture.setDevicePixelRatio(devicePixelRatio);
+  return picture;
+}
+
+void TileCanvas::paintEvent(QPaintEvent*) {
+  const qreal ratio = devicePixelRatio();
+  const QImage picture = Picture(ratio);
+  QPainter painter(this);
+  // At some ratios the picture falls short of the widget by a fraction of a
+  // pixel; that strip is white, as beyond the last line.
+  const QSizeF covered = QSizeF(picture.size()) / ratio;
+  if (covered.width() < width()) {
+    painter.fillRect(QRectF(covered.width(), 0, width() - covered.width(), height()), Qt::white);
+  }
+  if (covered.height() < height()) {
+    painter.fillRect(QRectF(0, covered.height(), width(), height() - covered.height()), Qt::white);
+  }
+  painter.drawImage(QPointF(0, 0), picture);
+}
+
+// ---------------------------------------------------------------------------
+// Strokes, fills and picks
+
+void TileCanvas::BeginStroke(Source source, QPoint cell) {
+  EndStroke();
+  drawing_ = true;
+  source_ = source;
+  strokeTile_ = tiles_.Current();
+  strokeBefore_ = tiles_.CurrentTileData();
+  emit strokeStarted();
+  lastCell_ = cell;
+  PaintCell(cell);
+}
+
+void TileCanvas::PaintCell(QPoint cell) {
+  tiles_.SetTilePixel(tiles_.Current(), cell.x(), cell.y(), tiles_.CurrentColor());
+}
+
+void TileCanvas::PaintTo(QPoint to) {
+  // Bresenham's line, so that a fast stroke leaves no gaps; cells outside
+  // the grid are left out.
+  int x = lastCell_.x();
+  int y = lastCell_.y();
+  const int dx = std::abs(to.x() - x);
+  const int dy = -std::abs(to.y() - y);
+  const int stepX = x < to.x() ? 1 : -1;
+  const int stepY = y < to.y() ? 1 : -1;
+  int error = dx + dy;
+  while (x != to.x() || y != to.y()) {
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += stepY;
+    }
+    PaintCell(QPoint(x, y));
+  }
+  lastCell_ = to;
+}
+
+void TileCanvas::EndStroke() {
+  if (!drawing_) return;
+  drawing_ = false;
+  // The whole stroke is one step.
+  Guard([this] {
+    history_.RecordSetTile("Paint", strokeTile_, strokeBefore_, tiles_.TileAt(strokeTile_));
+  });
+  emit strokeEnded();
+}
+
+void TileCanvas::Fill(QPoint cell) {
+  EndStroke();
+  if (!Inside(cell)) return;
+  Guard([&] {
+    history_.SetTile(
+        "Fill", tiles_.Current(),
+        FloodFill(tiles_.CurrentTileData(), cell.x(), cell.y(), tiles_.CurrentColor()));
+  });
+}
+
+void TileCanvas::Pick(QPoint cell) {
+  if (!Inside(cell)) return;
+  const ColorIndex color = GetPixel(tiles_.CurrentTileData(), cell.x(), cell.y());
+  tiles_.SetCurrentColor(color);
+  emit colorPicked(color);
+}
+
+void TileCanvas::SelectNeighbour(int step) {
+  EndStroke();
+  const std::size_t current = tiles_.Current();
+  if (step < 0 && current > 0) tiles_.Select(current - 1);
+  if (step > 0 && current + 1 < tiles_.Count()) tiles_.Select(current + 1);
+}
+
+// ---------------------------------------------------------------------------
+// The mouse
+
+void TileCanvas::MouseDown(Qt::MouseButton button, QPointF position,
+                           Qt::KeyboardModifiers modifiers) {
+  const QPoint cell = CellAt(position);
+  if (button != Qt::LeftButton && button != Qt::RightButton) return;
+  // The keyboard goes on from where the mouse was last.
+  ShowCursor(false);
+  if (Inside(cell)) SetCursor(cell);
+  if (button == Qt::RightButton) {
+    Pick(cell);
+  } else if (modifiers & Qt::ShiftModifier) {
+    Fill(cell);
+  } else {
+    BeginStroke(Source::Mouse, cell);
+  }
+}
+
+void TileCanvas::MouseMove(QPointF position) {
+  if (drawing_ && source_ == Source::Mouse) PaintTo(CellAt(position));
+}
+
+void TileCanvas::MouseUp(Qt::MouseButton button, QPointF position) {
+  if (button != Qt::LeftButton || !drawing_ || source_ != Source::Mouse) return;
+  PaintTo(CellAt(position));
+  EndStroke();
+}
+
+void TileCanvas::mousePressEvent(QMouseEvent* event) {
+  Guard([&] { MouseDown(event->button(), event->position(), event->modifiers()); });
+}
+
+void TileCanvas::mouseMoveEvent(QMouseEvent* event) {
+  Guard([&] { MouseMove(event->position()); });
+}
+
+void TileCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  Guard([&] { MouseUp(event->button(), event->position()); });
+}
+
+// ---------------------------------------------------------------------------
+// The keyboard
+
+QList<QKeySequence> TileCanvas::Keys() {
+  return {QKeySequence(Qt::Key_Left),    QKeySequence(Qt::Key_Right),
+          QKeySequence(Qt::Key_Up),      QKeySequence(Qt::Key_Down),
+          QKeySequence(Qt::Key_Space),   QKeySequence(Qt::SHIFT | Qt::Key_Space),
+          QKeySequence(Qt::Key_I),       QKeySequence(Qt::Key_PageUp),
+          QKeySequence(Qt::Key_PageDown)};
+}
+
+void TileCanvas::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const bool plain = modifiers == Qt::NoModifier;
+  QPoint move;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      move = QPoint(-1, 0);
+      break;
+    case Qt::Key_Right:
+      move = QPoint(1, 0);
+      break;
+    case Qt::Key_Up:
+      move = QPoint(0, -1);
+      break;
+    case Qt::Key_Down:
+      move = QPoint(0, 1);
+      break;
+    default:
+      break;
+  }
+  const bool space = event->key() == Qt::Key_Space;
+  // Exactly the keys the window keeps clear of its commands.
+  const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(event->key())));
+  if (!Keys().contains(pressed)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  ShowCursor(true);
+  // Space held down repeats; the stroke it began goes on.
+  if (event->isAutoRepeat() && space) return;
+  Guard([&] {
+    if (!move.isNull()) {
+      const QPoint from = cursor_;
+      SetCursor(cursor_ + move);
+      if (drawing_ && source_ == Source::Keys && cursor_ != from) {
+        lastCell_ = cursor_;
+        PaintCell(cursor_);
+      }
+    } else if (space && plain) {
+      BeginStroke(Source::Keys, cursor_);
+    } else if (space) {
+      Fill(cursor_);
+    } else if (event->key() == Qt::Key_I) {
+      Pick(cursor_);
+    } else {
+      SelectNeighbour(event->key() == Qt::Key_PageUp ? -1 : 1);
+    }
+  });
+}
+
+void TileCanvas::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Space) {
+    QWidget::keyReleaseEvent(event);
+    return;
+  }
+  event->accept();
+  if (event->isAutoRepeat() || !drawing_ || source_ != Source::Keys) return;
+  EndStroke();
+}
+
+void TileCanvas::focusInEvent(QFocusEvent* event) {
+  switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+      keyboardUsed_ = true;
+      break;
+    case Qt::MouseFocusReason:
+      keyboardUsed_ = false;
+      break;
+    default:
+      break;
+  }
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void TileCanvas::focusOutEvent(QFocusEvent* event) {
+  // Space will come up elsewhere.
+  if (drawing_ && source_ == Source::Keys) EndStroke();
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+// ---------------------------------------------------------------------------
+// What the canvas tells
+
+QString TileCanvas::AccessibleName() const {
+  return QStringLiteral("Editing grid, tile %1 of %2")
+      .arg(static_cast<qulonglong>(tiles_.Current()) + 1)
+      .arg(static_cast<qulonglong>(tiles_.Count()));
+}
+
+QString TileCanvas::CursorDescription() const {
+  return QStringLiteral("Column %1, row %2: %3")
+      .arg(cursor_.x() + 1)
+      .arg(cursor_.y() + 1)
+      .arg(ColorName(GetPixel(tiles_.CurrentTileData(), cursor_.x(), cursor_.y())));
+}
+
+void TileCanvas::Tell(QAccessible::Event type, const QString& now, QString& told) {
+  if (now == told) return;
+  told = now;
+  emit accessibleUpdate(type);
+  QAccessibleEvent event(this, type);
+  QAccessible::updateAccessibility(&event);
+}
+
+void TileCanvas::ReportDescription() {
+  Tell(QAccessible::DescriptionChanged, CursorDescription(), reportedDescription_);
+}
+
+void TileCanvas::TilesChanged(const Change& change) {
+  if (change.rows != Change::Rows::Unchanged || change.currentChanged) {
+    Tell(QAccessible::NameChanged, AccessibleName(), reportedName_);
+  }
+  if (change.gridChanged) {
+    update();
+    ReportDescription();
+  }
+}
+
+}  // namespace kestrova
