@@ -31,6 +31,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -104,6 +106,14 @@ QIcon ApplicationIcon() {
 }
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+  // Taking the window's slot writes its lock file and waits for the disk;
+  // that happens meanwhile the controls are made.
+  std::future<std::unique_ptr<WindowSlot>> slot;
+  try {
+    slot = std::async(std::launch::async, [] { return std::make_unique<WindowSlot>(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: the slot is taken below.
+  }
   setWindowTitle(QString::fromLatin1(kAppTitle));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -113,7 +123,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   createMenus();
   FormCreate();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  slot_ = std::make_unique<WindowSlot>();
+  slot_ = slot.valid() ? slot.get() : std::make_unique<WindowSlot>();
   move(kFirstWindowAt + QPoint(1, 1) * TitleBarHeight(this) * slot_->Number());
   // The zoom chosen last, as far as the screen allows.
   SetCellSize(std::min(StoredCellSize(), LargestFittingCellSize()));
