@@ -62,7 +62,8 @@
 namespace kestrova {
 namespace {
 
-constexpr int kIconInterval = 400;  // ms
+constexpr int kIconInterval = 400;     // ms
+constexpr int kZoomStoreDelay = 1000;  // ms after the last zoom step
 // Where the first editor opens; the ones started while it runs open cascaded
 // from there, a title bar's height apart.
 constexpr QPoint kFirstWindowAt(230, 108);
@@ -134,6 +135,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
 TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
+  StorePendingCellSize();
   // Its write in flight ends first; nothing of it reaches the window after.
   delete recovery_;
   recovery_ = nullptr;
@@ -404,7 +406,7 @@ void TMainForm::ZoomInMenuClick() {
   for (int cellSize : kGridCellSizes) {
     if (cellSize > CellSize() && cellSize <= largest) {
       SetCellSize(cellSize);
-      StoreCellSize(cellSize);
+      RememberCellSize();
       return;
     }
   }
@@ -415,7 +417,7 @@ void TMainForm::ZoomOutMenuClick() {
   for (auto size = std::rbegin(kGridCellSizes); size != std::rend(kGridCellSizes); ++size) {
     if (*size < CellSize()) {
       SetCellSize(*size);
-      StoreCellSize(*size);
+      RememberCellSize();
       return;
     }
   }
@@ -424,7 +426,26 @@ void TMainForm::ZoomOutMenuClick() {
 
 void TMainForm::ActualSizeMenuClick() {
   SetCellSize(kGridCell);
-  StoreCellSize(kGridCell);
+  RememberCellSize();
+}
+
+void TMainForm::RememberCellSize() {
+  // Writing the settings waits for the disk: a run of zoom steps is written
+  // once, a moment after the last, or when the window goes.
+  if (!zoomStoreTimer_) {
+    zoomStoreTimer_ = new QTimer(this);
+    zoomStoreTimer_->setSingleShot(true);
+    zoomStoreTimer_->setInterval(kZoomStoreDelay);
+    connect(zoomStoreTimer_, &QTimer::timeout, this, [this] { StoreCellSize(CellSize()); });
+  }
+  zoomStoreTimer_->start();
+}
+
+void TMainForm::StorePendingCellSize() {
+  if (zoomStoreTimer_ && zoomStoreTimer_->isActive()) {
+    zoomStoreTimer_->stop();
+    StoreCellSize(CellSize());
+  }
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -1206,6 +1227,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   if (mayClose) {
     // A normal end leaves no recovery copy behind.
     if (recovery_) recovery_->Close();
+    StorePendingCellSize();
     event->accept();
   } else {
     event->ignore();
