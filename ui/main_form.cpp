@@ -177,6 +177,10 @@ void TMainForm::createControls() {
     TileListItems->HoldContentUpdates(false);
     Run([this] { ScheduleRecovery(); });
   });
+  // The preview shows a stroke as it goes on.
+  connect(DrawBox, &TileCanvas::workChanged, this, [this] {
+    if (Preview && Preview->isVisible()) Preview->update();
+  });
   connect(DrawBox, &TileCanvas::colorPicked, this,
           [this](ColorIndex color) { Run([this, color] { SelectColor(color); }); });
   connect(DrawBox, &TileCanvas::commandFailed, this,
@@ -318,6 +322,7 @@ void TMainForm::createControls() {
 void TMainForm::ApplyLayout() {
   centralWidget()->setFixedSize(layout_.client);
   TilePanel->setGeometry(layout_.tilePanel);
+  DrawBox->SetBlockSize(layout_.across, layout_.down);
   DrawBox->SetCellSize(layout_.cellSize);
   DrawBox->move(layout_.grid.topLeft());
   SwatchPanel* swatches[] = {Color1Panel, Color2Panel, Color3Panel, Color4Panel};
@@ -334,8 +339,9 @@ void TMainForm::ApplyLayout() {
 }
 
 void TMainForm::SetCellSize(int cellSize) {
-  if (cellSize != layout_.cellSize) {
-    layout_ = LayOutWindow(cellSize, labelWidth_);
+  if (cellSize != layout_.cellSize || blockAcross_ != layout_.across ||
+      blockDown_ != layout_.down) {
+    layout_ = LayOutWindow(cellSize, labelWidth_, blockAcross_, blockDown_);
     ApplyLayout();
   }
   KeepOnScreen();
@@ -366,7 +372,7 @@ int TMainForm::LargestFittingCellSize() const {
   const QSize room = ScreenArea().size() - Chrome();
   int largest = kGridCellSizes[0];
   for (int cellSize : kGridCellSizes) {
-    const QSize client = LayOutWindow(cellSize, labelWidth_).client;
+    const QSize client = LayOutWindow(cellSize, labelWidth_, blockAcross_, blockDown_).client;
     if (client.width() <= room.width() && client.height() <= room.height()) largest = cellSize;
   }
   return largest;
@@ -779,7 +785,8 @@ void TMainForm::SetBlockSize(int across, int down) {
   QSettings settings;
   settings.setValue(QLatin1String(kBlockAcrossKey), across);
   settings.setValue(QLatin1String(kBlockDownKey), down);
-  DrawBox->update();
+  // The grid shows the block at the largest zoom at which it fits.
+  SetCellSize(std::min(CellSize(), LargestFittingCellSize()));
   if (Preview) Preview->FitBlock();
   emit blockSizeChanged(across, down);
 }
@@ -888,7 +895,7 @@ void TMainForm::PreviewMenuClick() {
     return;
   }
   if (!Preview) {
-    Preview = new PreviewWindow(this, [this] { return CurrentBlock(); });
+    Preview = new PreviewWindow(this, [this] { return DrawBox->ShownBlock(); });
     connect(Preview, &PreviewWindow::closed, this, [this] { PreviewMenu->setChecked(false); });
   }
   // Beside the main window where there is room, and wholly on its screen.

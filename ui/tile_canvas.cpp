@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -130,8 +131,31 @@ void TileCanvas::SetShowGrid(bool show) {
   update();
 }
 
+void TileCanvas::SetBlockSize(int across, int down) {
+  across = std::clamp(across, 1, Block::kMaxSide);
+  down = std::clamp(down, 1, Block::kMaxSide);
+  if (across == across_ && down == down_) return;
+  EndStroke();
+  across_ = across;
+  down_ = down;
+  SetCursor(cursor_);
+  setFixedSize(sizeHint());
+  updateGeometry();
+  update();
+  Tell(QAccessible::NameChanged, AccessibleName(), reportedName_);
+  ReportDescription();
+}
+
+Block TileCanvas::CurrentBlock() const {
+  return Block(tiles_.Tiles(), tiles_.Current(), across_, down_);
+}
+
+Block TileCanvas::ShownBlock() const {
+  return work_ ? *work_ : CurrentBlock();
+}
+
 QSize TileCanvas::sizeHint() const {
-  return QSize(GridSide(cellSize_), GridSide(cellSize_));
+  return BlockGridSize(across_, down_, cellSize_);
 }
 
 QSize TileCanvas::minimumSizeHint() const {
@@ -141,9 +165,10 @@ QSize TileCanvas::minimumSizeHint() const {
 int TileCanvas::DeviceCell(qreal devicePixelRatio) const {
   // The nearest whole number of device pixels, unless the grid would then
   // not fit in the widget.
-  const int room = static_cast<int>(std::floor(GridSide(cellSize_) * devicePixelRatio + 1e-9));
+  const int room = static_cast<int>(
+      std::floor(BlockGridSize(across_, 1, cellSize_).width() * devicePixelRatio + 1e-9));
   int cell = std::max(1, static_cast<int>(std::lround(cellSize_ * devicePixelRatio)));
-  while (cell > 1 && kTileSide * cell + 1 > room) --cell;
+  while (cell > 1 && Columns() * cell + 1 > room) --cell;
   return cell;
 }
 
@@ -151,15 +176,16 @@ QPoint TileCanvas::CellAt(QPointF position) const {
   const qreal ratio = devicePixelRatio();
   const qreal cell = DeviceCell(ratio);
   // Far outside is as good as just outside, and keeps the numbers small.
+  const int far = std::max(Columns(), Rows());
   const auto at = [&](qreal logical) {
     const qreal index = std::floor(logical * ratio / cell);
-    return static_cast<int>(std::clamp<qreal>(index, -2 * kTileSide, 3 * kTileSide));
+    return static_cast<int>(std::clamp<qreal>(index, -2 * far, 3 * far));
   };
   return QPoint(at(position.x()), at(position.y()));
 }
 
-bool TileCanvas::Inside(QPoint cell) {
-  return cell.x() >= 0 && cell.x() < kTileSide && cell.y() >= 0 && cell.y() < kTileSide;
+bool TileCanvas::Inside(QPoint cell) const {
+  return cell.x() >= 0 && cell.x() < Columns() && cell.y() >= 0 && cell.y() < Rows();
 }
 
 QRectF TileCanvas::CellRect(QPoint cell) const {
@@ -173,7 +199,7 @@ bool TileCanvas::CursorShown() const {
 }
 
 void TileCanvas::SetCursor(QPoint cell) {
-  cell = QPoint(std::clamp(cell.x(), 0, kTileSide - 1), std::clamp(cell.y(), 0, kTileSide - 1));
+  cell = QPoint(std::clamp(cell.x(), 0, Columns() - 1), std::clamp(cell.y(), 0, Rows() - 1));
   if (cell == cursor_) return;
   cursor_ = cell;
   if (CursorShown()) update();
@@ -188,7 +214,8 @@ void TileCanvas::ShowCursor(bool shown) {
 
 QImage TileCanvas::Picture(qreal devicePixelRatio) const {
   const int cell = DeviceCell(devicePixelRatio);
-  QImage picture = DrawBoxPicture(tiles_.CurrentTileData(), showGrid_, cell);
+  QImage picture =
+      BlockGridPicture(ShownBlock(), showGrid_, cell, palette().color(QPalette::Window));
   if (CursorShown()) {
     // A black ring on the cell's lines and a white one inside it: one of
     // them stands out on every gray.
@@ -224,15 +251,21 @@ void TileCanvas::BeginStroke(Source source, QPoint cell) {
   EndStroke();
   drawing_ = true;
   source_ = source;
-  strokeTile_ = tiles_.Current();
-  strokeBefore_ = tiles_.CurrentTileData();
+  work_ = CurrentBlock();
   emit strokeStarted();
   lastCell_ = cell;
   PaintCell(cell);
 }
 
 void TileCanvas::PaintCell(QPoint cell) {
-  tiles_.SetTilePixel(tiles_.Current(), cell.x(), cell.y(), tiles_.CurrentColor());
+  if (!work_ || !work_->HasPixel(cell.x(), cell.y()) ||
+      work_->Get(cell.x(), cell.y()) == tiles_.CurrentColor()) {
+    return;
+  }
+  work_->Set(cell.x(), cell.y(), tiles_.CurrentColor());
+  update();
+  ReportDescription();
+  emit workChanged();
 }
 
 void TileCanvas::PaintTo(QPoint to) {
@@ -263,10 +296,11 @@ void TileCanvas::PaintTo(QPoint to) {
 void TileCanvas::EndStroke() {
   if (!drawing_) return;
   drawing_ = false;
-  // The whole stroke is one step.
-  Guard([this] {
-    history_.RecordSetTile("Paint", strokeTile_, strokeBefore_, tiles_.TileAt(strokeTile_));
-  });
+  // The whole stroke is one step, whichever tiles it crossed.
+  const Block work = std::move(*work_);
+  work_.reset();
+  Guard([&] { history_.SetTiles("Paint", work.Changes()); });
+  update();
   emit strokeEnded();
 }
 
@@ -274,15 +308,17 @@ void TileCanvas::Fill(QPoint cell) {
   EndStroke();
   if (!Inside(cell)) return;
   Guard([&] {
-    history_.SetTile(
-        "Fill", tiles_.Current(),
-        FloodFill(tiles_.CurrentTileData(), cell.x(), cell.y(), tiles_.CurrentColor()));
+    Block block = CurrentBlock();
+    if (FloodFill(block, Cell{cell.x(), cell.y()}, tiles_.CurrentColor())) {
+      history_.SetTiles("Fill", block.Changes());
+    }
   });
 }
 
 void TileCanvas::Pick(QPoint cell) {
-  if (!Inside(cell)) return;
-  const ColorIndex color = GetPixel(tiles_.CurrentTileData(), cell.x(), cell.y());
+  const Block block = ShownBlock();
+  if (!block.HasPixel(cell.x(), cell.y())) return;
+  const ColorIndex color = block.Get(cell.x(), cell.y());
   tiles_.SetCurrentColor(color);
   emit colorPicked(color);
 }
@@ -435,16 +471,27 @@ void TileCanvas::focusOutEvent(QFocusEvent* event) {
 // What the canvas tells
 
 QString TileCanvas::AccessibleName() const {
-  return QStringLiteral("Editing grid, tile %1 of %2")
-      .arg(static_cast<qulonglong>(tiles_.Current()) + 1)
-      .arg(static_cast<qulonglong>(tiles_.Count()));
+  const auto first = static_cast<qulonglong>(tiles_.Current()) + 1;
+  const auto count = static_cast<qulonglong>(tiles_.Count());
+  if (across_ == 1 && down_ == 1) {
+    return QStringLiteral("Editing grid, tile %1 of %2").arg(first).arg(count);
+  }
+  return QStringLiteral("Editing grid, block of %1 by %2 tiles from tile %3 of %4")
+      .arg(across_)
+      .arg(down_)
+      .arg(first)
+      .arg(count);
 }
 
 QString TileCanvas::CursorDescription() const {
+  const Block block = ShownBlock();
+  const QString what = block.HasPixel(cursor_.x(), cursor_.y())
+                           ? ColorName(block.Get(cursor_.x(), cursor_.y()))
+                           : QStringLiteral("no tile");
   return QStringLiteral("Column %1, row %2: %3")
       .arg(cursor_.x() + 1)
       .arg(cursor_.y() + 1)
-      .arg(ColorName(GetPixel(tiles_.CurrentTileData(), cursor_.x(), cursor_.y())));
+      .arg(what);
 }
 
 void TileCanvas::Tell(QAccessible::Event type, const QString& now, QString& told) {
@@ -463,10 +510,20 @@ void TileCanvas::TilesChanged(const Change& change) {
   if (change.rows != Change::Rows::Unchanged || change.currentChanged) {
     Tell(QAccessible::NameChanged, AccessibleName(), reportedName_);
   }
-  if (change.gridChanged) {
+  if (Shows(change)) {
     update();
     ReportDescription();
   }
+}
+
+bool TileCanvas::Shows(const Change& change) const {
+  if (change.gridChanged || change.currentChanged || change.rows != Change::Rows::Unchanged) {
+    return true;
+  }
+  if (!change.tilesChanged) return false;
+  const std::size_t first = tiles_.Current();
+  const auto places = static_cast<std::size_t>(across_ * down_);
+  return change.firstTile < first + places && change.lastTile >= first;
 }
 
 }  // namespace kestrova

@@ -20,18 +20,22 @@ constexpr int kBottomMargin = 4;  // below the name box
 
 }  // namespace
 
-WindowLayout LayOutWindow(int cellSize, int labelWidth) {
+WindowLayout LayOutWindow(int cellSize, int labelWidth, int across, int down) {
   WindowLayout layout;
   layout.cellSize = cellSize;
+  layout.across = across;
+  layout.down = down;
 
   // The left column: the tile panel holding the grid, the swatches below it
-  // and the label below them. The panel is square and never narrower than
-  // the row of swatches; the column widens for a long label.
-  const int grid = GridSide(cellSize);
-  const int panel = std::max(kMinColumn, grid + 2 * kPanelBorder);
+  // and the label below them. The panel holds the grid, and is never
+  // narrower or lower than the row of swatches is wide; the column widens
+  // for a long label.
+  const QSize grid = BlockGridSize(across, down, cellSize);
+  const int panel = std::max(kMinColumn, grid.width() + 2 * kPanelBorder);
+  const int panelHeight = std::max(kMinColumn, grid.height() + 2 * kPanelBorder);
   const int column = std::max(panel, labelWidth);
-  layout.tilePanel = QRect(kMargin, kMargin, panel, panel);
-  layout.grid = QRect(kPanelBorder, kPanelBorder, grid, grid);
+  layout.tilePanel = QRect(kMargin, kMargin, panel, panelHeight);
+  layout.grid = QRect(QPoint(kPanelBorder, kPanelBorder), grid);
 
   // The swatches span the panel's width: the first under its left edge, the
   // last under its right edge.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -423,6 +424,102 @@ TEST_F(TileCanvasTest, GridLinesAreEvenAtFractionalPixelRatios) {
       EXPECT_EQ(across.back(), picture.width() - 1);
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// A block of tiles
+
+class BlockCanvasTest : public TileCanvasTest {
+ protected:
+  // Three tiles in a 2 x 2 block: the place after them is a hole.
+  void SetUp() override {
+    TileCanvasTest::SetUp();
+    tiles.Load({Tile{}, Tile{}, Tile{}});
+    history.Clear();
+    canvas->SetBlockSize(2, 2);
+  }
+  QImage ExpectedBlock() const {
+    return BlockGridPicture(Block(tiles.Tiles(), tiles.Current(), 2, 2), true, canvas->CellSize(),
+                            canvas->palette().color(QPalette::Window))
+        .convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+// A stroke from the first tile across both borders into the third, and on
+// through the hole: one step that changes each tile it crossed and that
+// Undo takes back exactly.
+TEST_F(BlockCanvasTest, AStrokeAcrossTileBordersIsOneStep) {
+  EXPECT_EQ(canvas->size(), BlockGridSize(2, 2, canvas->CellSize()));
+  EXPECT_EQ(Shown(), ExpectedBlock());
+  tiles.SetCurrentColor(3);
+  QTest::mousePress(canvas.get(), Qt::LeftButton, {}, Center(14, 14));
+  QTest::mouseMove(canvas.get(), Center(17, 14));  // into tile 2
+  // While the stroke goes on, the grid shows it and the tiles do not have it.
+  EXPECT_EQ(tiles.TileAt(1), Tile{});
+  EXPECT_NE(Shown(), ExpectedBlock());
+  QTest::mouseMove(canvas.get(), Center(17, 17));  // into the hole
+  QTest::mouseMove(canvas.get(), Center(14, 17));  // into tile 3
+  QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, Center(14, 17));
+  EXPECT_EQ(tiles.TileAt(0), Painted({{14, 14}, {15, 14}}, 3));
+  EXPECT_EQ(tiles.TileAt(1), Painted({{0, 14}, {1, 14}, {1, 15}}, 3));
+  EXPECT_EQ(tiles.TileAt(2), Painted({{14, 1}, {15, 1}}, 3));
+  EXPECT_EQ(tiles.Count(), 3u);
+  EXPECT_EQ(Shown(), ExpectedBlock());
+  EXPECT_EQ(history.Steps(), 1u);
+  EXPECT_EQ(history.UndoLabel(), "Paint");
+  const std::vector<Tile> painted = tiles.Tiles();
+  history.Undo();
+  EXPECT_EQ(tiles.Tiles(), std::vector<Tile>(3, Tile{}));
+  EXPECT_EQ(Shown(), ExpectedBlock());
+  history.Redo();
+  EXPECT_EQ(tiles.Tiles(), painted);
+}
+
+// A fill spreads over every tile of the block but not into the hole, and a
+// pick reads the tile under the pointer; the hole gives no colour.
+TEST_F(BlockCanvasTest, FillSpreadsAcrossBordersAndPickReadsEveryTile) {
+  Tile wall{};
+  for (int k = 0; k < kTileSide; ++k) SetPixel(wall, 8, k, 3);
+  tiles.Load({Tile{}, wall, Tile{}});
+  history.Clear();
+  tiles.SetCurrentColor(2);
+  QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::ShiftModifier, Center(20, 3));
+  EXPECT_EQ(history.Steps(), 1u);
+  EXPECT_EQ(history.UndoLabel(), "Fill");
+  // The wall in tile 2 stops it: the right half of tile 2 keeps its white.
+  EXPECT_EQ(tiles.TileAt(0), Filled(2));
+  EXPECT_EQ(tiles.TileAt(2), Filled(2));
+  EXPECT_EQ(GetPixel(tiles.TileAt(1), 3, 3), 2);
+  EXPECT_EQ(GetPixel(tiles.TileAt(1), 12, 3), 0);
+  EXPECT_EQ(GetPixel(tiles.TileAt(1), 8, 3), 3);
+
+  QTest::mouseClick(canvas.get(), Qt::RightButton, {}, Center(24, 0));  // tile 2, the wall
+  EXPECT_EQ(tiles.CurrentColor(), 3);
+  QTest::mouseClick(canvas.get(), Qt::RightButton, {}, Center(28, 3));
+  EXPECT_EQ(tiles.CurrentColor(), 0);
+  QTest::mouseClick(canvas.get(), Qt::RightButton, {}, Center(20, 20));  // the hole
+  EXPECT_EQ(tiles.CurrentColor(), 0);
+  history.Undo();
+  EXPECT_EQ(tiles.Tiles(), (std::vector<Tile>{Tile{}, wall, Tile{}}));
+}
+
+// The cursor reaches every cell of the block, and Space paints where it is.
+TEST_F(BlockCanvasTest, TheCursorCoversTheBlock) {
+  Focus();
+  canvas->SetCursor({40, 40});
+  EXPECT_EQ(canvas->Cursor(), QPoint(31, 31));
+  canvas->SetCursor({15, 20});
+  tiles.SetCurrentColor(1);
+  Send(QEvent::KeyPress, Qt::Key_Space);
+  Key(Qt::Key_Right);
+  Send(QEvent::KeyRelease, Qt::Key_Space);
+  EXPECT_EQ(tiles.TileAt(2), Painted({{15, 4}}, 1));
+  EXPECT_EQ(history.Steps(), 1u);  // the hole took no paint
+  EXPECT_EQ(canvas->CursorDescription(), "Column 17, row 21: no tile");
+  // Back to one tile, the cursor comes back onto it.
+  canvas->SetBlockSize(1, 1);
+  EXPECT_EQ(canvas->Cursor(), QPoint(15, 15));
+  EXPECT_EQ(canvas->size(), QSize(GridSide(canvas->CellSize()), GridSide(canvas->CellSize())));
 }
 
 // What a screen reader hears, through Qt's accessibility. Qt passes the

@@ -1,7 +1,12 @@
-// The editing grid: the selected tile enlarged, painted with the mouse or
-// from the keyboard. It owns its cell size (the zoom), the stroke in
-// progress and a keyboard cursor, and records each finished stroke, fill
-// or key painting in the edit history as one step.
+// The editing grid: the block being edited (the selected tile and the ones
+// after it, across x down tiles laid out row by row; one tile unless told
+// otherwise) enlarged, painted with the mouse or from the keyboard. It owns
+// its cell size (the zoom), the stroke in progress and a keyboard cursor,
+// and records each finished stroke, fill or key painting in the edit
+// history as one step, however many tiles it touched. A stroke is painted
+// on a working copy of the block, which the grid shows until the stroke is
+// over; places of the block past the end of the set show in the window's
+// colour and take no paint.
 //
 // Mouse: a left press paints the cell under the pointer and a drag paints
 // every cell on the way, without gaps; the release ends the stroke. With
@@ -12,6 +17,7 @@
 // paints the cursor's cell (held while the arrows move, every cell on the
 // way, as one stroke), Shift+Space fills, I picks the colour under the
 // cursor, Page Up and Page Down select the tile before and after.
+// Cells are numbered across the whole block: 0..16 * across - 1 across.
 #pragma once
 
 #include <QAccessible>
@@ -24,6 +30,9 @@
 #include <QWidget>
 #include <cstddef>
 #include <memory>
+#include <optional>
+
+#include "kestrova/block.h"
 
 #include "kestrova/edit_history.h"
 #include "kestrova/tile_set.h"
@@ -45,6 +54,14 @@ class TileCanvas : public QWidget {
   int CellSize() const { return cellSize_; }
   void SetShowGrid(bool show);
   bool ShowGrid() const { return showGrid_; }
+  // The block shown: across x down tiles (each 1..Block::kMaxSide) from the
+  // selected one on. A stroke in progress ends first.
+  void SetBlockSize(int across, int down);
+  int BlockAcross() const { return across_; }
+  int BlockDown() const { return down_; }
+  // What the grid shows: the block as the tiles hold it, or the working
+  // copy of a stroke in progress.
+  Block ShownBlock() const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -56,7 +73,7 @@ class TileCanvas : public QWidget {
   // change the document run it first.
   void EndStroke();
 
-  // The keyboard cursor's cell, 0..15 across and down. It is shown only
+  // The keyboard cursor's cell, anywhere on the block. It is shown only
   // while the grid has the focus and the keyboard was used last.
   QPoint Cursor() const { return cursor_; }
   void SetCursor(QPoint cell);
@@ -90,6 +107,9 @@ class TileCanvas : public QWidget {
   // change one by one.
   void strokeStarted();
   void strokeEnded();
+  // The working copy of a stroke in progress changed: ShownBlock() has new
+  // pixels that the tiles do not have yet.
+  void workChanged();
   // The drawing colour was taken from the tile.
   void colorPicked(ColorIndex color);
   // An operation failed (the history could not grow); the description says why.
@@ -114,9 +134,14 @@ class TileCanvas : public QWidget {
 
   // The cell side in device pixels at a device pixel ratio.
   int DeviceCell(qreal devicePixelRatio) const;
-  // The cell under a position; cells outside the grid are outside 0..15.
+  // The cell under a position; cells outside the grid are outside the block.
   QPoint CellAt(QPointF position) const;
-  static bool Inside(QPoint cell);
+  bool Inside(QPoint cell) const;
+  int Columns() const { return across_ * kTileSide; }
+  int Rows() const { return down_ * kTileSide; }
+  Block CurrentBlock() const;
+  // Whether a change of the tiles touches what the grid shows.
+  bool Shows(const Change& change) const;
   void BeginStroke(Source source, QPoint cell);
   void PaintCell(QPoint cell);
   // Every cell on the straight line from the last one painted to `cell`.
@@ -141,8 +166,9 @@ class TileCanvas : public QWidget {
   bool drawing_ = false;
   Source source_ = Source::Mouse;
   QPoint lastCell_;
-  std::size_t strokeTile_ = 0;
-  Tile strokeBefore_{};
+  int across_ = 1, down_ = 1;
+  // The working copy a stroke paints on, while one is in progress.
+  std::optional<Block> work_;
   QPoint cursor_{0, 0};
   bool keyboardUsed_ = false;  // the cursor shows while focused
   // What assistive tools were told last.

@@ -13,6 +13,7 @@ namespace kestrova {
 
 struct WindowLayout {
   int cellSize = 0;
+  int across = 1, down = 1;  // the tiles of the block the grid shows
   QSize client;
   // In the client area, except the grid, which is in the tile panel.
   QRect tilePanel;
@@ -27,7 +28,8 @@ struct WindowLayout {
 };
 
 // cellSize is a cell's side in the editing grid; labelWidth the width the
-// label's text takes in its font.
-WindowLayout LayOutWindow(int cellSize, int labelWidth);
+// label's text takes in its font; across and down the tiles of the block
+// the grid shows.
+WindowLayout LayOutWindow(int cellSize, int labelWidth, int across = 1, int down = 1);
 
 }  // namespace kestrova
