@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "kestrova/render.h"
+#include "kestrova/shapes.h"
 #include "kestrova/transforms.h"
 
 namespace kestrova {
@@ -146,6 +147,19 @@ void TileCanvas::SetBlockSize(int across, int down) {
   ReportDescription();
 }
 
+void TileCanvas::SetTool(Tool tool) {
+  if (tool == tool_) return;
+  EndStroke();
+  tool_ = tool;
+}
+
+void TileCanvas::SetMirror(bool horizontal, bool vertical) {
+  if (horizontal == mirrorHorizontal_ && vertical == mirrorVertical_) return;
+  EndStroke();
+  mirrorHorizontal_ = horizontal;
+  mirrorVertical_ = vertical;
+}
+
 Block TileCanvas::CurrentBlock() const {
   return Block(tiles_.Tiles(), tiles_.Current(), across_, down_);
 }
@@ -258,14 +272,84 @@ void TileCanvas::BeginStroke(Source source, QPoint cell) {
 }
 
 void TileCanvas::PaintCell(QPoint cell) {
-  if (!work_ || !work_->HasPixel(cell.x(), cell.y()) ||
-      work_->Get(cell.x(), cell.y()) == tiles_.CurrentColor()) {
-    return;
+  PaintCells({Cell{cell.x(), cell.y()}});
+}
+
+std::vector<Cell> TileCanvas::Mirrored(const std::vector<Cell>& cells) const {
+  if (!mirrorHorizontal_ && !mirrorVertical_) return cells;
+  return Mirror(cells, Columns(), Rows(), mirrorHorizontal_, mirrorVertical_);
+}
+
+void TileCanvas::PaintCells(const std::vector<Cell>& cells) {
+  if (!work_) return;
+  const ColorIndex color = tiles_.CurrentColor();
+  bool changed = false;
+  for (const Cell c : Mirrored(cells)) {
+    if (!work_->HasPixel(c) || work_->Get(c) == color) continue;
+    work_->Set(c, color);
+    changed = true;
   }
-  work_->Set(cell.x(), cell.y(), tiles_.CurrentColor());
+  if (changed) WorkChanged();
+}
+
+void TileCanvas::WorkChanged() {
   update();
   ReportDescription();
   emit workChanged();
+}
+
+bool TileCanvas::ShapeTool() const {
+  switch (tool_) {
+    case Tool::Line:
+    case Tool::Rectangle:
+    case Tool::FilledRectangle:
+    case Tool::Ellipse:
+    case Tool::FilledEllipse:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TileCanvas::BeginShape(Source source, QPoint cell) {
+  EndStroke();
+  drawing_ = true;
+  shaping_ = true;
+  source_ = source;
+  shapeTool_ = tool_;
+  work_ = CurrentBlock();
+  emit strokeStarted();
+  shapeStart_ = cell;
+  MoveShapeEnd(cell, false);
+}
+
+std::vector<Cell> TileCanvas::ShapeCells() const {
+  const Cell a{shapeStart_.x(), shapeStart_.y()};
+  Cell b{shapeEnd_.x(), shapeEnd_.y()};
+  if (constrained_) b = shapeTool_ == Tool::Line ? SnapLineEnd(a, b) : ConstrainSquare(a, b);
+  switch (shapeTool_) {
+    case Tool::Rectangle:
+      return Rectangle(a, b, false);
+    case Tool::FilledRectangle:
+      return Rectangle(a, b, true);
+    case Tool::Ellipse:
+      return Ellipse(a, b, false);
+    case Tool::FilledEllipse:
+      return Ellipse(a, b, true);
+    default:
+      return Line(a, b);
+  }
+}
+
+void TileCanvas::MoveShapeEnd(QPoint end, bool constrain) {
+  if (!shaping_ || !work_) return;
+  shapeEnd_ = end;
+  constrained_ = constrain;
+  // Drawn anew on the block as it was when the shape began.
+  work_->Reset();
+  const ColorIndex color = tiles_.CurrentColor();
+  for (const Cell c : Mirrored(ShapeCells())) work_->Set(c, color);
+  WorkChanged();
 }
 
 void TileCanvas::PaintTo(QPoint to) {
@@ -296,11 +380,41 @@ void TileCanvas::PaintTo(QPoint to) {
 void TileCanvas::EndStroke() {
   if (!drawing_) return;
   drawing_ = false;
+  const char* label = "Paint";
+  if (shaping_) {
+    switch (shapeTool_) {
+      case Tool::Rectangle:
+        label = "Rectangle";
+        break;
+      case Tool::FilledRectangle:
+        label = "Filled Rectangle";
+        break;
+      case Tool::Ellipse:
+        label = "Ellipse";
+        break;
+      case Tool::FilledEllipse:
+        label = "Filled Ellipse";
+        break;
+      default:
+        label = "Line";
+        break;
+    }
+  }
+  shaping_ = false;
   // The whole stroke is one step, whichever tiles it crossed.
   const Block work = std::move(*work_);
   work_.reset();
-  Guard([&] { history_.SetTiles("Paint", work.Changes()); });
+  Guard([&] { history_.SetTiles(label, work.Changes()); });
   update();
+  emit strokeEnded();
+}
+
+void TileCanvas::CancelStroke() {
+  if (!drawing_) return;
+  drawing_ = false;
+  shaping_ = false;
+  work_.reset();
+  WorkChanged();
   emit strokeEnded();
 }
 
@@ -309,9 +423,11 @@ void TileCanvas::Fill(QPoint cell) {
   if (!Inside(cell)) return;
   Guard([&] {
     Block block = CurrentBlock();
-    if (FloodFill(block, Cell{cell.x(), cell.y()}, tiles_.CurrentColor())) {
-      history_.SetTiles("Fill", block.Changes());
+    bool filled = false;
+    for (const Cell c : Mirrored({Cell{cell.x(), cell.y()}})) {
+      filled = FloodFill(block, c, tiles_.CurrentColor()) || filled;
     }
+    if (filled) history_.SetTiles("Fill", block.Changes());
   });
 }
 
@@ -342,20 +458,30 @@ void TileCanvas::MouseDown(Qt::MouseButton button, QPointF position,
   if (Inside(cell)) SetCursor(cell);
   if (button == Qt::RightButton) {
     Pick(cell);
-  } else if (modifiers & Qt::ShiftModifier) {
+  } else if ((modifiers & Qt::ShiftModifier) || tool_ == Tool::Fill) {
     Fill(cell);
+  } else if (tool_ == Tool::Pick) {
+    Pick(cell);
+  } else if (ShapeTool()) {
+    BeginShape(Source::Mouse, cell);
   } else {
     BeginStroke(Source::Mouse, cell);
   }
 }
 
-void TileCanvas::MouseMove(QPointF position) {
-  if (drawing_ && source_ == Source::Mouse) PaintTo(CellAt(position));
+void TileCanvas::MouseMove(QPointF position, Qt::KeyboardModifiers modifiers) {
+  if (!drawing_ || source_ != Source::Mouse) return;
+  if (shaping_) {
+    MoveShapeEnd(CellAt(position), modifiers & Qt::ShiftModifier);
+  } else {
+    PaintTo(CellAt(position));
+  }
 }
 
-void TileCanvas::MouseUp(Qt::MouseButton button, QPointF position) {
+void TileCanvas::MouseUp(Qt::MouseButton button, QPointF position,
+                         Qt::KeyboardModifiers modifiers) {
   if (button != Qt::LeftButton || !drawing_ || source_ != Source::Mouse) return;
-  PaintTo(CellAt(position));
+  MouseMove(position, modifiers);
   EndStroke();
 }
 
@@ -364,22 +490,23 @@ void TileCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void TileCanvas::mouseMoveEvent(QMouseEvent* event) {
-  Guard([&] { MouseMove(event->position()); });
+  Guard([&] { MouseMove(event->position(), event->modifiers()); });
 }
 
 void TileCanvas::mouseReleaseEvent(QMouseEvent* event) {
-  Guard([&] { MouseUp(event->button(), event->position()); });
+  Guard([&] { MouseUp(event->button(), event->position(), event->modifiers()); });
 }
 
 // ---------------------------------------------------------------------------
 // The keyboard
 
 QList<QKeySequence> TileCanvas::Keys() {
-  return {QKeySequence(Qt::Key_Left),    QKeySequence(Qt::Key_Right),
-          QKeySequence(Qt::Key_Up),      QKeySequence(Qt::Key_Down),
-          QKeySequence(Qt::Key_Space),   QKeySequence(Qt::SHIFT | Qt::Key_Space),
-          QKeySequence(Qt::Key_I),       QKeySequence(Qt::Key_PageUp),
-          QKeySequence(Qt::Key_PageDown)};
+  return {QKeySequence(Qt::Key_Left),     QKeySequence(Qt::Key_Right),
+          QKeySequence(Qt::Key_Up),       QKeySequence(Qt::Key_Down),
+          QKeySequence(Qt::Key_Space),    QKeySequence(Qt::SHIFT | Qt::Key_Space),
+          QKeySequence(Qt::Key_I),        QKeySequence(Qt::Key_PageUp),
+          QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Escape),
+          QKeySequence(Qt::Key_Return),   QKeySequence(Qt::Key_Enter)};
 }
 
 void TileCanvas::keyPressEvent(QKeyEvent* event) {
@@ -403,6 +530,10 @@ void TileCanvas::keyPressEvent(QKeyEvent* event) {
       break;
   }
   const bool space = event->key() == Qt::Key_Space;
+  // Shift held or let go while a shape is dragged constrains it or frees it.
+  if (event->key() == Qt::Key_Shift && shaping_ && source_ == Source::Mouse) {
+    Guard([&] { MoveShapeEnd(shapeEnd_, true); });
+  }
   // Exactly the keys the window keeps clear of its commands.
   const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(event->key())));
   if (!Keys().contains(pressed)) {
@@ -418,11 +549,29 @@ void TileCanvas::keyPressEvent(QKeyEvent* event) {
       const QPoint from = cursor_;
       SetCursor(cursor_ + move);
       if (drawing_ && source_ == Source::Keys && cursor_ != from) {
-        lastCell_ = cursor_;
-        PaintCell(cursor_);
+        if (shaping_) {
+          MoveShapeEnd(cursor_, false);
+        } else {
+          lastCell_ = cursor_;
+          PaintCell(cursor_);
+        }
       }
+    } else if (event->key() == Qt::Key_Escape) {
+      CancelStroke();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      if (shaping_ && source_ == Source::Keys) EndStroke();
     } else if (space && plain) {
-      BeginStroke(Source::Keys, cursor_);
+      if (shaping_ && source_ == Source::Keys) {
+        EndStroke();
+      } else if (ShapeTool()) {
+        BeginShape(Source::Keys, cursor_);
+      } else if (tool_ == Tool::Fill) {
+        Fill(cursor_);
+      } else if (tool_ == Tool::Pick) {
+        Pick(cursor_);
+      } else {
+        BeginStroke(Source::Keys, cursor_);
+      }
     } else if (space) {
       Fill(cursor_);
     } else if (event->key() == Qt::Key_I) {
@@ -434,12 +583,15 @@ void TileCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void TileCanvas::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Shift && shaping_ && source_ == Source::Mouse) {
+    Guard([&] { MoveShapeEnd(shapeEnd_, false); });
+  }
   if (event->key() != Qt::Key_Space) {
     QWidget::keyReleaseEvent(event);
     return;
   }
   event->accept();
-  if (event->isAutoRepeat() || !drawing_ || source_ != Source::Keys) return;
+  if (event->isAutoRepeat() || !drawing_ || source_ != Source::Keys || shaping_) return;
   EndStroke();
 }
 

@@ -8,15 +8,23 @@
 // over; places of the block past the end of the set show in the window's
 // colour and take no paint.
 //
-// Mouse: a left press paints the cell under the pointer and a drag paints
-// every cell on the way, without gaps; the release ends the stroke. With
-// Shift, a left press fills the region under the pointer instead. A right
-// press picks the colour under the pointer.
+// Mouse, with the pencil: a left press paints the cell under the pointer and
+// a drag paints every cell on the way, without gaps; the release ends the
+// stroke. With a line, rectangle or ellipse, a left press marks one end, a
+// drag shows the shape to the pointer (Shift: a line at 0, 45 or 90 degrees,
+// a square box) and the release paints it; Escape cancels it. The fill and
+// pick tools fill or pick where pressed. With every tool, Shift and a left
+// press fills the region under the pointer, and a right press picks the
+// colour under the pointer. With mirror painting on, everything painted is
+// painted again reflected across the middle of the block.
 //
 // Keyboard, while the grid has the focus: the arrows move the cursor, Space
 // paints the cursor's cell (held while the arrows move, every cell on the
 // way, as one stroke), Shift+Space fills, I picks the colour under the
-// cursor, Page Up and Page Down select the tile before and after.
+// cursor, Page Up and Page Down select the tile before and after. With a
+// shape tool, Space marks the start, the arrows move the end and Space or
+// Enter paints the shape; Escape cancels it. With the fill or pick tool,
+// Space fills or picks.
 // Cells are numbered across the whole block: 0..16 * across - 1 across.
 #pragma once
 
@@ -31,6 +39,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "kestrova/block.h"
 
@@ -43,6 +52,17 @@ class TileCanvas : public QWidget {
   Q_OBJECT
 
  public:
+  enum class Tool : unsigned char {
+    Pencil,
+    Line,
+    Rectangle,
+    FilledRectangle,
+    Ellipse,
+    FilledEllipse,
+    Fill,
+    Pick,
+  };
+
   // The canvas hears of every change of the tiles itself; it must not
   // outlive them.
   TileCanvas(TileSet& tiles, EditHistory& history, QWidget* parent = nullptr);
@@ -54,6 +74,15 @@ class TileCanvas : public QWidget {
   int CellSize() const { return cellSize_; }
   void SetShowGrid(bool show);
   bool ShowGrid() const { return showGrid_; }
+  // The tool a left press or Space uses. A gesture in progress ends first.
+  void SetTool(Tool tool);
+  Tool CurrentTool() const { return tool_; }
+  // Mirror painting: everything painted also reflected left to right
+  // (horizontal) and top to bottom (vertical) across the middle of the block.
+  void SetMirror(bool horizontal, bool vertical);
+  bool MirrorHorizontal() const { return mirrorHorizontal_; }
+  bool MirrorVertical() const { return mirrorVertical_; }
+
   // The block shown: across x down tiles (each 1..Block::kMaxSide) from the
   // selected one on. A stroke in progress ends first.
   void SetBlockSize(int across, int down);
@@ -66,12 +95,15 @@ class TileCanvas : public QWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
-  // Whether a stroke is in progress: from a left press until its release,
-  // or from Space going down until it comes up.
+  // Whether a stroke or shape is in progress: from a left press until its
+  // release, or from Space going down until it comes up (a shape: until
+  // Space or Enter paints it).
   bool Drawing() const { return drawing_; }
-  // Ends a stroke in progress, recording it as one step. Commands that
-  // change the document run it first.
+  // Ends a stroke or shape in progress, recording it as one step. Commands
+  // that change the document run it first.
   void EndStroke();
+  // Drops a stroke or shape in progress; nothing is recorded.
+  void CancelStroke();
 
   // The keyboard cursor's cell, anywhere on the block. It is shown only
   // while the grid has the focus and the keyboard was used last.
@@ -90,8 +122,9 @@ class TileCanvas : public QWidget {
   // The mouse, in the widget's coordinates, as its events bring it.
   void MouseDown(Qt::MouseButton button, QPointF position,
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-  void MouseMove(QPointF position);
-  void MouseUp(Qt::MouseButton button, QPointF position);
+  void MouseMove(QPointF position, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void MouseUp(Qt::MouseButton button, QPointF position,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   // The keys the grid takes while it has the focus; no command of the
   // window may use them.
@@ -144,6 +177,16 @@ class TileCanvas : public QWidget {
   bool Shows(const Change& change) const;
   void BeginStroke(Source source, QPoint cell);
   void PaintCell(QPoint cell);
+  // Paints the cells, and their reflections with mirror painting, on the
+  // working copy.
+  void PaintCells(const std::vector<Cell>& cells);
+  std::vector<Cell> Mirrored(const std::vector<Cell>& cells) const;
+  bool ShapeTool() const;
+  void BeginShape(Source source, QPoint cell);
+  // The shape from its start to `end`, drawn anew on the working copy.
+  void MoveShapeEnd(QPoint end, bool constrain);
+  std::vector<Cell> ShapeCells() const;
+  void WorkChanged();
   // Every cell on the straight line from the last one painted to `cell`.
   void PaintTo(QPoint cell);
   void Fill(QPoint cell);
@@ -167,6 +210,13 @@ class TileCanvas : public QWidget {
   Source source_ = Source::Mouse;
   QPoint lastCell_;
   int across_ = 1, down_ = 1;
+  Tool tool_ = Tool::Pencil;
+  bool mirrorHorizontal_ = false, mirrorVertical_ = false;
+  // The shape in progress: its tool, its ends and whether Shift holds it.
+  bool shaping_ = false;
+  Tool shapeTool_ = Tool::Line;
+  QPoint shapeStart_, shapeEnd_;
+  bool constrained_ = false;
   // The working copy a stroke paints on, while one is in progress.
   std::optional<Block> work_;
   QPoint cursor_{0, 0};

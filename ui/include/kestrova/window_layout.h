@@ -12,12 +12,17 @@
 namespace kestrova {
 
 struct WindowLayout {
+  // The tool buttons in the strip beside the grid, two columns of them.
+  static constexpr int kToolButtons = 9;
+
   int cellSize = 0;
   int across = 1, down = 1;  // the tiles of the block the grid shows
   QSize client;
   // In the client area, except the grid, which is in the tile panel.
   QRect tilePanel;
   QRect grid;
+  // In the tile panel, right of the grid, row by row.
+  std::array<QRect, kToolButtons> tools;
   std::array<QRect, 4> swatches;  // white, light gray, dark gray, black
   // The frame that marks the chosen colour, around each swatch.
   std::array<QRect, 4> selections;
