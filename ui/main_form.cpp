@@ -83,6 +83,7 @@ constexpr ToolItem kToolItems[] = {
     {"Filled Ellip&se", "Filled Ellipse", QKeyCombination(Qt::SHIFT, Qt::Key_E)},
     {"&Fill", "Fill", QKeyCombination(Qt::Key_G)},
     {"Pick &Colour", "Pick Colour", QKeyCombination(Qt::Key_O)},
+    {"Selec&t", "Select", QKeyCombination(Qt::Key_M)},
 };
 
 // A tool's picture for its button: 16 x 16 pixels in `color` on nothing.
@@ -124,6 +125,12 @@ QIcon ToolIcon(TileCanvas::Tool tool, const QColor& color) {
       add(Line({2, 13}, {9, 6}));
       add(Line({3, 13}, {10, 6}));
       add(Rectangle({10, 2}, {13, 5}, true));
+      break;
+    case Tool::Select:
+      // A dashed outline.
+      for (const Cell c : Rectangle({2, 3}, {13, 12}, false)) {
+        if ((c.x + c.y) % 3 != 0) cells.push_back(c);
+      }
       break;
   }
   QImage image(16, 16, QImage::Format_ARGB32);

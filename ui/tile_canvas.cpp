@@ -230,6 +230,13 @@ QImage TileCanvas::Picture(qreal devicePixelRatio) const {
   const int cell = DeviceCell(devicePixelRatio);
   QImage picture =
       BlockGridPicture(ShownBlock(), showGrid_, cell, palette().color(QPalette::Window));
+  if (selection_ && !selection_->Empty()) {
+    // The same two rings around the selected cells.
+    const QRect outer(selection_->x * cell, selection_->y * cell, selection_->width * cell + 1,
+                      selection_->height * cell + 1);
+    FillRing(picture, outer, 1, PaletteColor(3));
+    FillRing(picture, outer.adjusted(1, 1, -1, -1), 1, PaletteColor(0));
+  }
   if (CursorShown()) {
     // A black ring on the cell's lines and a white one inside it: one of
     // them stands out on every gray.
@@ -378,6 +385,8 @@ void TileCanvas::PaintTo(QPoint to) {
 }
 
 void TileCanvas::EndStroke() {
+  if (selectDrag_ != SelectDrag::None) FinishSelectDrag();
+  DropSelection();
   if (!drawing_) return;
   drawing_ = false;
   const char* label = "Paint";
@@ -410,12 +419,95 @@ void TileCanvas::EndStroke() {
 }
 
 void TileCanvas::CancelStroke() {
+  if (selectDrag_ != SelectDrag::None) {
+    FinishSelectDrag();
+    DropSelection();
+    return;
+  }
   if (!drawing_) return;
   drawing_ = false;
   shaping_ = false;
   work_.reset();
   WorkChanged();
   emit strokeEnded();
+}
+
+void TileCanvas::BeginSelect(Source source, QPoint cell) {
+  if (selection_ && selection_->Contains(Cell{cell.x(), cell.y()})) {
+    selectDrag_ = SelectDrag::Moving;
+    dragRect_ = *selection_;
+  } else {
+    EndStroke();
+    selectDrag_ = SelectDrag::Marking;
+    selection_ =
+        ClipToBlock(RectFromCorners({cell.x(), cell.y()}, {cell.x(), cell.y()}), ShownBlock());
+  }
+  drawing_ = true;
+  source_ = source;
+  selectFrom_ = cell;
+  emit strokeStarted();
+  update();
+}
+
+void TileCanvas::FinishSelectDrag() {
+  if (selectDrag_ == SelectDrag::None) return;
+  selectDrag_ = SelectDrag::None;
+  drawing_ = false;
+  if (selection_ && selection_->Empty()) selection_.reset();
+  update();
+  emit strokeEnded();
+}
+
+void TileCanvas::MoveSelectionTo(kestrova::CellRect rect) {
+  if (!selection_) return;
+  if (!floating_) {
+    lifted_ = CurrentBlock();
+    floating_ = Lift(*lifted_, *selection_);
+  }
+  selection_ = rect;
+  work_ = *lifted_;
+  Stamp(*work_, *floating_, Cell{rect.x, rect.y});
+  WorkChanged();
+}
+
+void TileCanvas::DropSelection() {
+  if (!selection_) return;
+  selection_.reset();
+  if (floating_) {
+    const Block work = std::move(*work_);
+    work_.reset();
+    floating_.reset();
+    lifted_.reset();
+    Guard([&] { history_.SetTiles("Move Selection", work.Changes()); });
+  }
+  update();
+  ReportDescription();
+}
+
+void TileCanvas::ClearSelection() {
+  if (!selection_) return;
+  if (selectDrag_ != SelectDrag::None) FinishSelectDrag();
+  Block block = ShownBlock();
+  ClearRect(block, *selection_);
+  selection_.reset();
+  work_.reset();
+  floating_.reset();
+  lifted_.reset();
+  Guard([&] { history_.SetTiles("Clear Selection", block.Changes()); });
+  update();
+  ReportDescription();
+}
+
+bool TileCanvas::event(QEvent* event) {
+  // With a selection, Delete clears it rather than the tile.
+  if (event->type() == QEvent::ShortcutOverride && selection_) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 void TileCanvas::Fill(QPoint cell) {
@@ -462,6 +554,8 @@ void TileCanvas::MouseDown(Qt::MouseButton button, QPointF position,
     Fill(cell);
   } else if (tool_ == Tool::Pick) {
     Pick(cell);
+  } else if (tool_ == Tool::Select) {
+    BeginSelect(Source::Mouse, cell);
   } else if (ShapeTool()) {
     BeginShape(Source::Mouse, cell);
   } else {
@@ -471,7 +565,17 @@ void TileCanvas::MouseDown(Qt::MouseButton button, QPointF position,
 
 void TileCanvas::MouseMove(QPointF position, Qt::KeyboardModifiers modifiers) {
   if (!drawing_ || source_ != Source::Mouse) return;
-  if (shaping_) {
+  if (selectDrag_ == SelectDrag::Marking) {
+    const QPoint at = CellAt(position);
+    selection_ = ClipToBlock(RectFromCorners({selectFrom_.x(), selectFrom_.y()}, {at.x(), at.y()}),
+                             ShownBlock());
+    update();
+  } else if (selectDrag_ == SelectDrag::Moving) {
+    const QPoint by = CellAt(position) - selectFrom_;
+    if (selection_ && *selection_ != dragRect_.Moved(by.x(), by.y())) {
+      MoveSelectionTo(dragRect_.Moved(by.x(), by.y()));
+    }
+  } else if (shaping_) {
     MoveShapeEnd(CellAt(position), modifiers & Qt::ShiftModifier);
   } else {
     PaintTo(CellAt(position));
@@ -482,6 +586,10 @@ void TileCanvas::MouseUp(Qt::MouseButton button, QPointF position,
                          Qt::KeyboardModifiers modifiers) {
   if (button != Qt::LeftButton || !drawing_ || source_ != Source::Mouse) return;
   MouseMove(position, modifiers);
+  if (selectDrag_ != SelectDrag::None) {
+    FinishSelectDrag();
+    return;
+  }
   EndStroke();
 }
 
@@ -530,6 +638,11 @@ void TileCanvas::keyPressEvent(QKeyEvent* event) {
       break;
   }
   const bool space = event->key() == Qt::Key_Space;
+  if (event->key() == Qt::Key_Delete && selection_ && modifiers == Qt::NoModifier) {
+    event->accept();
+    Guard([&] { ClearSelection(); });
+    return;
+  }
   // Shift held or let go while a shape is dragged constrains it or frees it.
   if (event->key() == Qt::Key_Shift && shaping_ && source_ == Source::Mouse) {
     Guard([&] { MoveShapeEnd(shapeEnd_, true); });
@@ -545,7 +658,15 @@ void TileCanvas::keyPressEvent(QKeyEvent* event) {
   // Space held down repeats; the stroke it began goes on.
   if (event->isAutoRepeat() && space) return;
   Guard([&] {
-    if (!move.isNull()) {
+    if (!move.isNull() && selection_ && selectDrag_ == SelectDrag::None) {
+      MoveSelectionTo(selection_->Moved(move.x(), move.y()));
+    } else if (!move.isNull() && selectDrag_ == SelectDrag::Marking) {
+      SetCursor(cursor_ + move);
+      selection_ = ClipToBlock(
+          RectFromCorners({selectFrom_.x(), selectFrom_.y()}, {cursor_.x(), cursor_.y()}),
+          ShownBlock());
+      update();
+    } else if (!move.isNull()) {
       const QPoint from = cursor_;
       SetCursor(cursor_ + move);
       if (drawing_ && source_ == Source::Keys && cursor_ != from) {
@@ -557,9 +678,21 @@ void TileCanvas::keyPressEvent(QKeyEvent* event) {
         }
       }
     } else if (event->key() == Qt::Key_Escape) {
-      CancelStroke();
+      if (drawing_) {
+        CancelStroke();
+      } else {
+        DropSelection();
+      }
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
       if (shaping_ && source_ == Source::Keys) EndStroke();
+      if (selectDrag_ == SelectDrag::Marking && source_ == Source::Keys) FinishSelectDrag();
+    } else if (space && plain && tool_ == Tool::Select) {
+      if (selectDrag_ == SelectDrag::Marking && source_ == Source::Keys) {
+        FinishSelectDrag();
+      } else {
+        EndStroke();
+        BeginSelect(Source::Keys, cursor_);
+      }
     } else if (space && plain) {
       if (shaping_ && source_ == Source::Keys) {
         EndStroke();
@@ -591,7 +724,10 @@ void TileCanvas::keyReleaseEvent(QKeyEvent* event) {
     return;
   }
   event->accept();
-  if (event->isAutoRepeat() || !drawing_ || source_ != Source::Keys || shaping_) return;
+  if (event->isAutoRepeat() || !drawing_ || source_ != Source::Keys || shaping_ ||
+      selectDrag_ != SelectDrag::None) {
+    return;
+  }
   EndStroke();
 }
 

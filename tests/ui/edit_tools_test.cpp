@@ -221,7 +221,7 @@ TEST_F(EditToolsTest, ToolsMenuKeysAndButtonsChooseTheTool) {
   using Tool = TileCanvas::Tool;
   EXPECT_EQ(MenuTexts(form->ToolsMenu),
             (std::vector<QString>{"&Pencil", "&Line", "&Rectangle", "Filled Rect&angle", "&Ellipse",
-                                  "Filled Ellip&se", "&Fill", "Pick &Colour"}));
+                                  "Filled Ellip&se", "&Fill", "Pick &Colour", "Selec&t"}));
   struct Item {
     Tool tool;
     const char* key;
@@ -235,6 +235,7 @@ TEST_F(EditToolsTest, ToolsMenuKeysAndButtonsChooseTheTool) {
       {Tool::FilledEllipse, "Shift+E", "Filled Ellipse"},
       {Tool::Fill, "G", "Fill"},
       {Tool::Pick, "O", "Pick Colour"},
+      {Tool::Select, "M", "Select"},
       {Tool::Pencil, "B", "Pencil"},
   };
   EXPECT_EQ(form->DrawBox->CurrentTool(), Tool::Pencil);
@@ -297,6 +298,26 @@ TEST_F(EditToolsTest, ToolsMenuKeysAndButtonsChooseTheTool) {
     EXPECT_EQ(form->ToolButtons[k]->geometry(), form->Layout().tools[k]);
     EXPECT_TRUE(form->ToolButtons[k]->isVisible());
   }
+}
+
+// With a selection on the grid, Delete clears the selection, not the tile.
+TEST_F(EditToolsTest, DeleteClearsTheSelectionWhenThereIsOne) {
+  PutLopsided();
+  form->ToolItems[static_cast<int>(TileCanvas::Tool::Select)]->trigger();
+  QTest::mousePress(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 0));
+  QTest::mouseMove(form->DrawBox, CellCenter(1, 1));
+  QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, CellCenter(1, 1));
+  ASSERT_TRUE(form->DrawBox->Selection().has_value());
+  Key(QKeySequence(Qt::Key_Delete), form->DrawBox);
+  Tile expected = Lopsided();
+  SetPixel(expected, 0, 0, 0);
+  SetPixel(expected, 1, 0, 0);
+  EXPECT_EQ(form->Tiles().TileAt(0), expected);
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Clear Selection");
+  EXPECT_FALSE(form->DrawBox->Selection().has_value());
+  // Without one, Delete is the Clear command again.
+  Key(QKeySequence(Qt::Key_Delete), form->DrawBox);
+  EXPECT_EQ(form->Tiles().TileAt(0), Tile{});
 }
 
 TEST_F(EditToolsTest, AStrokeIsOneStepAndTheItemsNameIt) {

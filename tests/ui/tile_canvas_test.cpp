@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -765,6 +766,96 @@ TEST_F(ToolCanvasTest, MirrorPaintingReflectsAcrossTheBlock) {
   EXPECT_EQ(GetPixel(tiles.TileAt(0), 8, 1), 2);
   EXPECT_EQ(GetPixel(tiles.TileAt(0), 3, 1), 3);
   EXPECT_EQ(tiles.TileAt(3), Filled(2));
+}
+
+// The select tool: a drag marks a rectangle (clipped to the block); a drag
+// inside it or the arrows move its pixels, leaving white, across tile
+// borders and past the block's edge, where they are kept until dropped;
+// Escape or a press outside drops them as one step.
+TEST_F(ToolCanvasTest, SelectionsMoveTheirPixelsAsOneStep) {
+  using Tool = TileCanvas::Tool;
+  // A black 3 x 2 patch in the first tile, near its right edge.
+  std::vector<Tile> start(4, Tile{});
+  for (int y = 4; y <= 5; ++y) {
+    for (int x = 12; x <= 14; ++x) SetPixel(start[0], x, y, 3);
+  }
+  const auto moved = [&](CellRect rect, int dx, int dy) {
+    Block block(start, 0, 2, 2);
+    MoveSelection(block, rect, dx, dy);
+    std::vector<Tile> result = start;
+    for (const TileChange& change : block.Changes()) result[change.index] = change.tile;
+    return result;
+  };
+  const CellRect patch{12, 4, 3, 2};
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+    int dx, dy;
+  };
+  const Case cases[] = {
+      {"dragged into the next tile",
+       [&] {
+         Drag({13, 5}, {18, 9});
+         Release({18, 9});
+       },
+       5, 4},
+      {"arrows, down into the tile below",
+       [&] {
+         for (int k = 0; k < 12; ++k) Key(Qt::Key_Down);
+       },
+       0, 12},
+      {"dragged past the edge and back in part",
+       [&] {
+         Drag({12, 4}, {40, 4});
+         QMouseEvent back(QEvent::MouseMove, Center(30, 4), canvas->mapToGlobal(Center(30, 4)),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(canvas.get(), &back);
+         Release({30, 4});
+       },
+       18, 0},
+  };
+  canvas->SetTool(Tool::Select);
+  Focus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tiles.Load(start);
+    history.Clear();
+    Drag({12, 4}, {14, 5});
+    Release({14, 5});
+    ASSERT_EQ(canvas->Selection(), patch);
+    EXPECT_EQ(history.Steps(), 0u);
+    c.move();
+    EXPECT_EQ(canvas->Selection(), patch.Moved(c.dx, c.dy));
+    EXPECT_EQ(tiles.Tiles(), start);  // floating: nothing recorded yet
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, Center(0, 31));  // outside: drops
+    EXPECT_EQ(tiles.Tiles(), moved(patch, c.dx, c.dy));
+    EXPECT_EQ(history.Steps(), 1u);
+    EXPECT_EQ(history.UndoLabel(), "Move Selection");
+    history.Undo();
+    EXPECT_EQ(tiles.Tiles(), start);
+  }
+  // Marked from the keyboard and dropped with Escape; a selection not moved
+  // leaves no step.
+  tiles.Load(start);
+  history.Clear();
+  canvas->SetCursor({31, 31});
+  Key(Qt::Key_Space);
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Space);
+  EXPECT_EQ(canvas->Selection(), (CellRect{30, 30, 2, 2}));
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(canvas->Selection().has_value());
+  EXPECT_EQ(history.Steps(), 0u);
+  // Delete clears what is selected, where it was moved to: the two columns
+  // lifted leave white, and the column they moved onto is cleared with them.
+  Drag({12, 4}, {13, 5});
+  Release({13, 5});
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(tiles.Tiles(), std::vector<Tile>(4, Tile{}));
+  EXPECT_EQ(history.UndoLabel(), "Clear Selection");
+  EXPECT_EQ(history.Steps(), 1u);
 }
 
 // What a screen reader hears, through Qt's accessibility. Qt passes the

@@ -161,7 +161,7 @@ class TMainForm : public QMainWindow {
   QAction* MirrorVerticalMenu = nullptr;
   // Tools: one check item for each tool of the editing grid, in the order of
   // TileCanvas::Tool, and the buttons beside the grid that show them.
-  static constexpr int kToolCount = 8;
+  static constexpr int kToolCount = 9;
   QAction* ToolItems[kToolCount] = {};
   QToolButton* ToolButtons[kToolCount] = {};
   QAction* ZoomInMenu = nullptr;

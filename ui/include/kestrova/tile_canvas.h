@@ -25,6 +25,11 @@
 // shape tool, Space marks the start, the arrows move the end and Space or
 // Enter paints the shape; Escape cancels it. With the fill or pick tool,
 // Space fills or picks.
+//
+// The select tool: a drag (or Space, the arrows and Space again) marks a
+// rectangle; a drag inside it, or the arrows, move its pixels, leaving white
+// behind; Escape, a press outside it or any command puts them down as one
+// step, and Delete clears it.
 // Cells are numbered across the whole block: 0..16 * across - 1 across.
 #pragma once
 
@@ -42,6 +47,7 @@
 #include <vector>
 
 #include "kestrova/block.h"
+#include "kestrova/selection.h"
 
 #include "kestrova/edit_history.h"
 #include "kestrova/tile_set.h"
@@ -61,6 +67,7 @@ class TileCanvas : public QWidget {
     FilledEllipse,
     Fill,
     Pick,
+    Select,
   };
 
   // The canvas hears of every change of the tiles itself; it must not
@@ -104,6 +111,13 @@ class TileCanvas : public QWidget {
   void EndStroke();
   // Drops a stroke or shape in progress; nothing is recorded.
   void CancelStroke();
+  // The selection, in block cells; none when nothing is selected.
+  std::optional<kestrova::CellRect> Selection() const { return selection_; }
+  // Puts the selection's pixels down where they are, as one step when they
+  // moved, and selects nothing.
+  void DropSelection();
+  // Paints the selection white as one step, and selects nothing.
+  void ClearSelection();
 
   // The keyboard cursor's cell, anywhere on the block. It is shown only
   // while the grid has the focus and the keyboard was used last.
@@ -187,6 +201,12 @@ class TileCanvas : public QWidget {
   void MoveShapeEnd(QPoint end, bool constrain);
   std::vector<Cell> ShapeCells() const;
   void WorkChanged();
+  bool event(QEvent* event) override;
+  void BeginSelect(Source source, QPoint cell);
+  // Ends the drag that marks or moves the selection; the selection stays.
+  void FinishSelectDrag();
+  // The selection's pixels lifted (the first time) and put at `rect`.
+  void MoveSelectionTo(kestrova::CellRect rect);
   // Every cell on the straight line from the last one painted to `cell`.
   void PaintTo(QPoint cell);
   void Fill(QPoint cell);
@@ -217,6 +237,15 @@ class TileCanvas : public QWidget {
   Tool shapeTool_ = Tool::Line;
   QPoint shapeStart_, shapeEnd_;
   bool constrained_ = false;
+  // The selection, the drag that marks or moves it, and its lifted pixels
+  // with the block as it was right after lifting them.
+  enum class SelectDrag : unsigned char { None, Marking, Moving };
+  SelectDrag selectDrag_ = SelectDrag::None;
+  std::optional<kestrova::CellRect> selection_;
+  QPoint selectFrom_;
+  kestrova::CellRect dragRect_;
+  std::optional<Pixels> floating_;
+  std::optional<Block> lifted_;
   // The working copy a stroke paints on, while one is in progress.
   std::optional<Block> work_;
   QPoint cursor_{0, 0};
