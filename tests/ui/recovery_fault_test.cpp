@@ -226,7 +226,8 @@ TEST_F(RecoveryFaultTest, ARestoredCopyStaysUntilItsWorkIsWrittenAgain) {
     diskFull = false;
     Paint(5);
     WriteCopy();
-    EXPECT_EQ(ReadRecoveryFile(Local(form->Recovery()->CopyPath())).tiles, form->Tiles().Tiles());
+    EXPECT_EQ(ReadRecoveryFile(Local(form->Recovery()->CopyPath())).tiles,
+              form->Tiles().Tiles());
     EXPECT_FALSE(QFile::exists(orphan));
     EXPECT_TRUE(RecoveryStore().FindOrphans().empty());
   }
