@@ -9,7 +9,8 @@ EditHistory::EditHistory(TileSet& tiles, std::size_t budget)
     : tiles_(tiles), budget_(budget), savedTiles_(tiles.Tiles()) {}
 
 std::size_t EditHistory::SizeOf(const Step& step) {
-  std::size_t size = sizeof(Step) + step.tiles.capacity() * sizeof(Tile);
+  std::size_t size = sizeof(Step) + step.tiles.capacity() * sizeof(Tile) +
+                     (step.befores.capacity() + step.afters.capacity()) * sizeof(TileChange);
   if (step.kind == Step::Kind::Rename)
     size += step.nameBefore.capacity() + step.nameAfter.capacity();
   return size;
@@ -24,6 +25,8 @@ void EditHistory::Push(Step step) {
   }
   if (saved_ && *saved_ > done_) saved_.reset();
   step.tiles.shrink_to_fit();
+  step.befores.shrink_to_fit();
+  step.afters.shrink_to_fit();
   memory_ += SizeOf(step);
   steps_.push_back(std::move(step));
   ++done_;
@@ -84,6 +87,38 @@ Change EditHistory::SetTile(const char* label, std::size_t index, const Tile& ti
   if (before == tile) return {};
   const Change change = tiles_.SetTile(index, tile);
   RecordSetTile(label, index, before, tile);
+  return change;
+}
+
+Change EditHistory::SetTiles(const char* label, const std::vector<TileChange>& changes) {
+  Step step;
+  step.kind = Step::Kind::SetTiles;
+  step.label = label;
+  step.selected = tiles_.Current();
+  for (const TileChange& c : changes) {
+    if (c.index >= tiles_.Count()) continue;
+    // A tile listed twice: the last one counts.
+    const auto same = std::find_if(step.afters.begin(), step.afters.end(),
+                                   [&](const TileChange& a) { return a.index == c.index; });
+    if (same != step.afters.end()) {
+      same->tile = c.tile;
+      continue;
+    }
+    step.befores.push_back({c.index, tiles_.TileAt(c.index)});
+    step.afters.push_back(c);
+  }
+  // Tiles that end as they began are no part of the step.
+  for (std::size_t k = step.afters.size(); k-- > 0;) {
+    if (step.afters[k].tile == step.befores[k].tile) {
+      step.afters.erase(step.afters.begin() + static_cast<std::ptrdiff_t>(k));
+      step.befores.erase(step.befores.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+  }
+  if (step.afters.empty()) return {};
+  step.at = step.afters.front().index;
+  step.to = step.afters.back().index;
+  const Change change = tiles_.SetTiles(step.afters);
+  Push(std::move(step));
   return change;
 }
 
@@ -193,6 +228,10 @@ Change EditHistory::Undo() {
       change = tiles_.SetTile(step.at, step.before);
       tiles_.Select(step.at);
       break;
+    case Step::Kind::SetTiles:
+      change = tiles_.SetTiles(step.befores);
+      tiles_.Select(step.selected);
+      break;
     case Step::Kind::Insert:
       change = tiles_.RemoveTiles(step.at, step.tiles.size());
       tiles_.Select(step.selected);
@@ -220,6 +259,10 @@ Change EditHistory::Redo() {
     case Step::Kind::SetTile:
       change = tiles_.SetTile(step.at, step.after);
       tiles_.Select(step.at);
+      break;
+    case Step::Kind::SetTiles:
+      change = tiles_.SetTiles(step.afters);
+      tiles_.Select(step.selected);
       break;
     case Step::Kind::Insert:
       change = tiles_.InsertTiles(step.at, step.tiles);

@@ -187,6 +187,28 @@ Change TileSet::SetTile(std::size_t index, const Tile& tile) {
   return Finish(change);
 }
 
+Change TileSet::SetTiles(const std::vector<TileChange>& changes) {
+  Change change;
+  for (const TileChange& c : changes) {
+    if (c.index >= tiles_.size()) continue;
+    if (!change.tilesChanged) {
+      change.tilesChanged = true;
+      change.firstTile = change.lastTile = c.index;
+    }
+    change.firstTile = std::min(change.firstTile, c.index);
+    change.lastTile = std::max(change.lastTile, c.index);
+    if (c.index == current_) change.gridChanged = true;
+  }
+  if (!change.tilesChanged) return change;
+  change.savedChanged = saved_;
+  Announce(change);
+  for (const TileChange& c : changes) {
+    if (c.index < tiles_.size()) tiles_[c.index] = c.tile;
+  }
+  saved_ = false;
+  return Finish(change);
+}
+
 Change TileSet::MoveUp() {
   if (current_ == 0) return {};
   Change change = Exchange(current_, current_ - 1);

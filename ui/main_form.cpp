@@ -27,6 +27,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
@@ -44,6 +45,7 @@
 #include "kestrova/preview_window.h"
 #include "kestrova/recovery_controller.h"
 #include "kestrova/render.h"
+#include "kestrova/shapes.h"
 #include "kestrova/tile_clipboard.h"
 #include "kestrova/tile_file.h"
 #include "kestrova/tile_list_view.h"
@@ -68,6 +70,77 @@ constexpr int kZoomStoreDelay = 1000;  // ms after the last zoom step
 // from there, a title bar's height apart.
 constexpr QPoint kFirstWindowAt(230, 108);
 constexpr int kPreviewGap = 8;  // between the main window and the preview
+
+// The tools of the Tools menu, in the order of TileCanvas::Tool.
+struct ToolItem {
+  const char* text;  // of the menu item
+  const char* name;  // of the button, for its tooltip and screen readers
+  QKeyCombination key;
+};
+constexpr ToolItem kToolItems[] = {
+    {"&Pencil", "Pencil", QKeyCombination(Qt::Key_B)},
+    {"&Line", "Line", QKeyCombination(Qt::Key_L)},
+    {"&Rectangle", "Rectangle", QKeyCombination(Qt::Key_R)},
+    {"Filled Rect&angle", "Filled Rectangle", QKeyCombination(Qt::SHIFT, Qt::Key_R)},
+    {"&Ellipse", "Ellipse", QKeyCombination(Qt::Key_E)},
+    {"Filled Ellip&se", "Filled Ellipse", QKeyCombination(Qt::SHIFT, Qt::Key_E)},
+    {"&Fill", "Fill", QKeyCombination(Qt::Key_G)},
+    {"Pick &Colour", "Pick Colour", QKeyCombination(Qt::Key_O)},
+    {"Selec&t", "Select", QKeyCombination(Qt::Key_M)},
+};
+
+// A tool's picture for its button: 16 x 16 pixels in `color` on nothing.
+QIcon ToolIcon(TileCanvas::Tool tool, const QColor& color) {
+  using Tool = TileCanvas::Tool;
+  std::vector<Cell> cells;
+  const auto add = [&](const std::vector<Cell>& more) {
+    cells.insert(cells.end(), more.begin(), more.end());
+  };
+  switch (tool) {
+    case Tool::Pencil:
+      add(Line({3, 11}, {11, 3}));
+      add(Line({4, 12}, {12, 4}));
+      add(Line({2, 13}, {3, 13}));
+      add(Line({2, 12}, {2, 13}));
+      break;
+    case Tool::Line:
+      add(Line({2, 13}, {13, 2}));
+      break;
+    case Tool::Rectangle:
+      add(Rectangle({2, 3}, {13, 12}, false));
+      break;
+    case Tool::FilledRectangle:
+      add(Rectangle({2, 3}, {13, 12}, true));
+      break;
+    case Tool::Ellipse:
+      add(Ellipse({1, 3}, {14, 12}, false));
+      break;
+    case Tool::FilledEllipse:
+      add(Ellipse({1, 3}, {14, 12}, true));
+      break;
+    case Tool::Fill:
+      add(Rectangle({2, 6}, {9, 13}, false));
+      add(Rectangle({3, 9}, {8, 12}, true));
+      add(Line({12, 7}, {12, 10}));
+      add(Line({11, 11}, {13, 11}));
+      break;
+    case Tool::Pick:
+      add(Line({2, 13}, {9, 6}));
+      add(Line({3, 13}, {10, 6}));
+      add(Rectangle({10, 2}, {13, 5}, true));
+      break;
+    case Tool::Select:
+      // A dashed outline.
+      for (const Cell c : Rectangle({2, 3}, {13, 12}, false)) {
+        if ((c.x + c.y) % 3 != 0) cells.push_back(c);
+      }
+      break;
+  }
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (const Cell c : cells) image.setPixelColor(c.x, c.y, color);
+  return QIcon(QPixmap::fromImage(image));
+}
 
 // The sizes View > Block offers, in its order.
 struct BlockSize {
@@ -182,12 +255,23 @@ void TMainForm::createControls() {
   TilePanel->setLineWidth(1);
   DrawBox = new TileCanvas(tiles_, history_, TilePanel);
   DrawBox->SetShowGrid(true);
+  for (int k = 0; k < kToolCount; ++k) {
+    ToolButtons[k] = new QToolButton(TilePanel);
+    ToolButtons[k]->setAutoRaise(true);
+    ToolButtons[k]->setIconSize(QSize(16, 16));
+    // The Tools menu and its keys are the keyboard's way to them.
+    ToolButtons[k]->setFocusPolicy(Qt::NoFocus);
+  }
   connect(DrawBox, &TileCanvas::strokeStarted, this,
           [this] { TileListItems->HoldContentUpdates(true); });
   connect(DrawBox, &TileCanvas::strokeEnded, this, [this] {
     // The entry shows the stroke once it is over.
     TileListItems->HoldContentUpdates(false);
     Run([this] { ScheduleRecovery(); });
+  });
+  // The preview shows a stroke as it goes on.
+  connect(DrawBox, &TileCanvas::workChanged, this, [this] {
+    if (Preview && Preview->isVisible()) Preview->update();
   });
   connect(DrawBox, &TileCanvas::colorPicked, this,
           [this](ColorIndex color) { Run([this, color] { SelectColor(color); }); });
@@ -330,6 +414,7 @@ void TMainForm::createControls() {
 void TMainForm::ApplyLayout() {
   centralWidget()->setFixedSize(layout_.client);
   TilePanel->setGeometry(layout_.tilePanel);
+  DrawBox->SetBlockSize(layout_.across, layout_.down);
   DrawBox->SetCellSize(layout_.cellSize);
   DrawBox->move(layout_.grid.topLeft());
   SwatchPanel* swatches[] = {Color1Panel, Color2Panel, Color3Panel, Color4Panel};
@@ -338,6 +423,7 @@ void TMainForm::ApplyLayout() {
   TileList->setGeometry(layout_.tileList);
   QPushButton* buttons[] = {AddTileButton, RemoveTileButton, MoveTileUpButton, MoveTileDownButton};
   for (int k = 0; k < 4; ++k) buttons[k]->setGeometry(layout_.buttons[k]);
+  for (int k = 0; k < kToolCount; ++k) ToolButtons[k]->setGeometry(layout_.tools[k]);
   VarNameLabel->setGeometry(layout_.label);
   VarNameEdit->setGeometry(layout_.nameBox);
   // The window takes its new size now, not when the event loop next runs.
@@ -346,8 +432,9 @@ void TMainForm::ApplyLayout() {
 }
 
 void TMainForm::SetCellSize(int cellSize) {
-  if (cellSize != layout_.cellSize) {
-    layout_ = LayOutWindow(cellSize, labelWidth_);
+  if (cellSize != layout_.cellSize || blockAcross_ != layout_.across ||
+      blockDown_ != layout_.down) {
+    layout_ = LayOutWindow(cellSize, labelWidth_, blockAcross_, blockDown_);
     ApplyLayout();
   }
   KeepOnScreen();
@@ -378,7 +465,7 @@ int TMainForm::LargestFittingCellSize() const {
   const QSize room = ScreenArea().size() - Chrome();
   int largest = kGridCellSizes[0];
   for (int cellSize : kGridCellSizes) {
-    const QSize client = LayOutWindow(cellSize, labelWidth_).client;
+    const QSize client = LayOutWindow(cellSize, labelWidth_, blockAcross_, blockDown_).client;
     if (client.width() <= room.width() && client.height() <= room.height()) largest = cellSize;
   }
   return largest;
@@ -610,6 +697,34 @@ void TMainForm::createActions() {
                  settings.value(QLatin1String(kBlockDownKey), 1).toInt());
   }
 
+  // The tools: one key each, shown in the menu and in the buttons' tooltips.
+  auto* toolGroup = new QActionGroup(this);
+  const QColor iconColor = palette().color(QPalette::ButtonText);
+  for (int k = 0; k < kToolCount; ++k) {
+    const ToolItem& item = kToolItems[k];
+    const auto tool = static_cast<TileCanvas::Tool>(k);
+    ToolItems[k] = MakeAction(QString::fromLatin1(item.text), QKeySequence(item.key),
+                              [this, tool] { DrawBox->SetTool(tool); });
+    ToolItems[k]->setCheckable(true);
+    ToolItems[k]->setIcon(ToolIcon(tool, iconColor));
+    ToolItems[k]->setIconVisibleInMenu(false);
+    const QString name = QString::fromLatin1(item.name);
+    ToolItems[k]->setToolTip(QStringLiteral("%1 (%2)").arg(
+        name, QKeySequence(item.key).toString(QKeySequence::NativeText)));
+    toolGroup->addAction(ToolItems[k]);
+    ToolButtons[k]->setDefaultAction(ToolItems[k]);
+    ToolButtons[k]->setAccessibleName(name);
+  }
+  ToolItems[0]->setChecked(true);
+  MirrorHorizontalMenu = MakeAction(QStringLiteral("Mirror &Horizontally"), {}, [this] {
+    DrawBox->SetMirror(MirrorHorizontalMenu->isChecked(), MirrorVerticalMenu->isChecked());
+  });
+  MirrorVerticalMenu = MakeAction(QStringLiteral("Mirror &Vertically"), {}, [this] {
+    DrawBox->SetMirror(MirrorHorizontalMenu->isChecked(), MirrorVerticalMenu->isChecked());
+  });
+  MirrorHorizontalMenu->setCheckable(true);
+  MirrorVerticalMenu->setCheckable(true);
+
   // The digit keys choose the colours; where the top row gives & é " ' and
   // its digits need Shift (French AZERTY), those characters do as well.
   constexpr const char* kColourItems[] = {"&White", "&Light Gray", "&Dark Gray", "&Black"};
@@ -635,6 +750,7 @@ void TMainForm::createActions() {
   }
   for (const TileCommand& command : kTileCommands) addAction(this->*command.action);
   for (QAction* action : ColorKeys) addAction(action);
+  for (QAction* action : ToolItems) addAction(action);
 }
 
 void TMainForm::createMenus() {
@@ -683,10 +799,15 @@ void TMainForm::createMenus() {
   ViewMenu->addAction(PreviewMenu);
   BlockMenu = ViewMenu->addMenu(QStringLiteral("&Block"));
   for (QAction* action : BlockSizeItems) BlockMenu->addAction(action);
+  ViewMenu->addAction(MirrorHorizontalMenu);
+  ViewMenu->addAction(MirrorVerticalMenu);
   ViewMenu->addSeparator();
   ViewMenu->addAction(ZoomInMenu);
   ViewMenu->addAction(ZoomOutMenu);
   ViewMenu->addAction(ActualSizeMenu);
+
+  ToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+  for (QAction* action : ToolItems) ToolsMenu->addAction(action);
 
   HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
   HelpMenu->addAction(AboutMenu);
@@ -810,7 +931,8 @@ void TMainForm::SetBlockSize(int across, int down) {
   QSettings settings;
   settings.setValue(QLatin1String(kBlockAcrossKey), across);
   settings.setValue(QLatin1String(kBlockDownKey), down);
-  DrawBox->update();
+  // The grid shows the block at the largest zoom at which it fits.
+  SetCellSize(std::min(CellSize(), LargestFittingCellSize()));
   if (Preview) Preview->FitBlock();
   emit blockSizeChanged(across, down);
 }
@@ -919,7 +1041,7 @@ void TMainForm::PreviewMenuClick() {
     return;
   }
   if (!Preview) {
-    Preview = new PreviewWindow(this, [this] { return CurrentBlock(); });
+    Preview = new PreviewWindow(this, [this] { return DrawBox->ShownBlock(); });
     connect(Preview, &PreviewWindow::closed, this, [this] { PreviewMenu->setChecked(false); });
   }
   // Beside the main window where there is room, and wholly on its screen.

@@ -6,12 +6,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
 
 #include "kestrova/render.h"
+#include "kestrova/shapes.h"
 #include "kestrova/transforms.h"
 
 namespace kestrova {
@@ -130,8 +132,44 @@ void TileCanvas::SetShowGrid(bool show) {
   update();
 }
 
+void TileCanvas::SetBlockSize(int across, int down) {
+  across = std::clamp(across, 1, Block::kMaxSide);
+  down = std::clamp(down, 1, Block::kMaxSide);
+  if (across == across_ && down == down_) return;
+  EndStroke();
+  across_ = across;
+  down_ = down;
+  SetCursor(cursor_);
+  setFixedSize(sizeHint());
+  updateGeometry();
+  update();
+  Tell(QAccessible::NameChanged, AccessibleName(), reportedName_);
+  ReportDescription();
+}
+
+void TileCanvas::SetTool(Tool tool) {
+  if (tool == tool_) return;
+  EndStroke();
+  tool_ = tool;
+}
+
+void TileCanvas::SetMirror(bool horizontal, bool vertical) {
+  if (horizontal == mirrorHorizontal_ && vertical == mirrorVertical_) return;
+  EndStroke();
+  mirrorHorizontal_ = horizontal;
+  mirrorVertical_ = vertical;
+}
+
+Block TileCanvas::CurrentBlock() const {
+  return Block(tiles_.Tiles(), tiles_.Current(), across_, down_);
+}
+
+Block TileCanvas::ShownBlock() const {
+  return work_ ? *work_ : CurrentBlock();
+}
+
 QSize TileCanvas::sizeHint() const {
-  return QSize(GridSide(cellSize_), GridSide(cellSize_));
+  return BlockGridSize(across_, down_, cellSize_);
 }
 
 QSize TileCanvas::minimumSizeHint() const {
@@ -141,9 +179,10 @@ QSize TileCanvas::minimumSizeHint() const {
 int TileCanvas::DeviceCell(qreal devicePixelRatio) const {
   // The nearest whole number of device pixels, unless the grid would then
   // not fit in the widget.
-  const int room = static_cast<int>(std::floor(GridSide(cellSize_) * devicePixelRatio + 1e-9));
+  const int room = static_cast<int>(
+      std::floor(BlockGridSize(across_, 1, cellSize_).width() * devicePixelRatio + 1e-9));
   int cell = std::max(1, static_cast<int>(std::lround(cellSize_ * devicePixelRatio)));
-  while (cell > 1 && kTileSide * cell + 1 > room) --cell;
+  while (cell > 1 && Columns() * cell + 1 > room) --cell;
   return cell;
 }
 
@@ -151,15 +190,16 @@ QPoint TileCanvas::CellAt(QPointF position) const {
   const qreal ratio = devicePixelRatio();
   const qreal cell = DeviceCell(ratio);
   // Far outside is as good as just outside, and keeps the numbers small.
+  const int far = std::max(Columns(), Rows());
   const auto at = [&](qreal logical) {
     const qreal index = std::floor(logical * ratio / cell);
-    return static_cast<int>(std::clamp<qreal>(index, -2 * kTileSide, 3 * kTileSide));
+    return static_cast<int>(std::clamp<qreal>(index, -2 * far, 3 * far));
   };
   return QPoint(at(position.x()), at(position.y()));
 }
 
-bool TileCanvas::Inside(QPoint cell) {
-  return cell.x() >= 0 && cell.x() < kTileSide && cell.y() >= 0 && cell.y() < kTileSide;
+bool TileCanvas::Inside(QPoint cell) const {
+  return cell.x() >= 0 && cell.x() < Columns() && cell.y() >= 0 && cell.y() < Rows();
 }
 
 QRectF TileCanvas::CellRect(QPoint cell) const {
@@ -173,7 +213,7 @@ bool TileCanvas::CursorShown() const {
 }
 
 void TileCanvas::SetCursor(QPoint cell) {
-  cell = QPoint(std::clamp(cell.x(), 0, kTileSide - 1), std::clamp(cell.y(), 0, kTileSide - 1));
+  cell = QPoint(std::clamp(cell.x(), 0, Columns() - 1), std::clamp(cell.y(), 0, Rows() - 1));
   if (cell == cursor_) return;
   cursor_ = cell;
   if (CursorShown()) update();
@@ -188,7 +228,15 @@ void TileCanvas::ShowCursor(bool shown) {
 
 QImage TileCanvas::Picture(qreal devicePixelRatio) const {
   const int cell = DeviceCell(devicePixelRatio);
-  QImage picture = DrawBoxPicture(tiles_.CurrentTileData(), showGrid_, cell);
+  QImage picture =
+      BlockGridPicture(ShownBlock(), showGrid_, cell, palette().color(QPalette::Window));
+  if (selection_ && !selection_->Empty()) {
+    // The same two rings around the selected cells.
+    const QRect outer(selection_->x * cell, selection_->y * cell, selection_->width * cell + 1,
+                      selection_->height * cell + 1);
+    FillRing(picture, outer, 1, PaletteColor(3));
+    FillRing(picture, outer.adjusted(1, 1, -1, -1), 1, PaletteColor(0));
+  }
   if (CursorShown()) {
     // A black ring on the cell's lines and a white one inside it: one of
     // them stands out on every gray.
@@ -224,15 +272,91 @@ void TileCanvas::BeginStroke(Source source, QPoint cell) {
   EndStroke();
   drawing_ = true;
   source_ = source;
-  strokeTile_ = tiles_.Current();
-  strokeBefore_ = tiles_.CurrentTileData();
+  work_ = CurrentBlock();
   emit strokeStarted();
   lastCell_ = cell;
   PaintCell(cell);
 }
 
 void TileCanvas::PaintCell(QPoint cell) {
-  tiles_.SetTilePixel(tiles_.Current(), cell.x(), cell.y(), tiles_.CurrentColor());
+  PaintCells({Cell{cell.x(), cell.y()}});
+}
+
+std::vector<Cell> TileCanvas::Mirrored(const std::vector<Cell>& cells) const {
+  if (!mirrorHorizontal_ && !mirrorVertical_) return cells;
+  return Mirror(cells, Columns(), Rows(), mirrorHorizontal_, mirrorVertical_);
+}
+
+void TileCanvas::PaintCells(const std::vector<Cell>& cells) {
+  if (!work_) return;
+  const ColorIndex color = tiles_.CurrentColor();
+  bool changed = false;
+  for (const Cell c : Mirrored(cells)) {
+    if (!work_->HasPixel(c) || work_->Get(c) == color) continue;
+    work_->Set(c, color);
+    changed = true;
+  }
+  if (changed) WorkChanged();
+}
+
+void TileCanvas::WorkChanged() {
+  update();
+  ReportDescription();
+  emit workChanged();
+}
+
+bool TileCanvas::ShapeTool() const {
+  switch (tool_) {
+    case Tool::Line:
+    case Tool::Rectangle:
+    case Tool::FilledRectangle:
+    case Tool::Ellipse:
+    case Tool::FilledEllipse:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TileCanvas::BeginShape(Source source, QPoint cell) {
+  EndStroke();
+  drawing_ = true;
+  shaping_ = true;
+  source_ = source;
+  shapeTool_ = tool_;
+  work_ = CurrentBlock();
+  emit strokeStarted();
+  shapeStart_ = cell;
+  MoveShapeEnd(cell, false);
+}
+
+std::vector<Cell> TileCanvas::ShapeCells() const {
+  const Cell a{shapeStart_.x(), shapeStart_.y()};
+  Cell b{shapeEnd_.x(), shapeEnd_.y()};
+  if (constrained_) b = shapeTool_ == Tool::Line ? SnapLineEnd(a, b) : ConstrainSquare(a, b);
+  switch (shapeTool_) {
+    case Tool::Rectangle:
+      return Rectangle(a, b, false);
+    case Tool::FilledRectangle:
+      return Rectangle(a, b, true);
+    case Tool::Ellipse:
+      return Ellipse(a, b, false);
+    case Tool::FilledEllipse:
+      return Ellipse(a, b, true);
+    default:
+      return Line(a, b);
+  }
+}
+
+void TileCanvas::MoveShapeEnd(QPoint end, bool constrain) {
+  if (!shaping_ || !work_) return;
+  shapeEnd_ = end;
+  constrained_ = constrain;
+  // Drawn anew on the block as it was when the shape began.
+  work_->Reset();
+  const ColorIndex color = tiles_.CurrentColor();
+  for (const Cell c : Mirrored(ShapeCells())) work_->Set(c, color);
+  WorkChanged();
 }
 
 void TileCanvas::PaintTo(QPoint to) {
@@ -261,28 +385,148 @@ void TileCanvas::PaintTo(QPoint to) {
 }
 
 void TileCanvas::EndStroke() {
+  if (selectDrag_ != SelectDrag::None) FinishSelectDrag();
+  DropSelection();
   if (!drawing_) return;
   drawing_ = false;
-  // The whole stroke is one step.
-  Guard([this] {
-    history_.RecordSetTile("Paint", strokeTile_, strokeBefore_, tiles_.TileAt(strokeTile_));
-  });
+  const char* label = "Paint";
+  if (shaping_) {
+    switch (shapeTool_) {
+      case Tool::Rectangle:
+        label = "Rectangle";
+        break;
+      case Tool::FilledRectangle:
+        label = "Filled Rectangle";
+        break;
+      case Tool::Ellipse:
+        label = "Ellipse";
+        break;
+      case Tool::FilledEllipse:
+        label = "Filled Ellipse";
+        break;
+      default:
+        label = "Line";
+        break;
+    }
+  }
+  shaping_ = false;
+  // The whole stroke is one step, whichever tiles it crossed.
+  const Block work = std::move(*work_);
+  work_.reset();
+  Guard([&] { history_.SetTiles(label, work.Changes()); });
+  update();
   emit strokeEnded();
+}
+
+void TileCanvas::CancelStroke() {
+  if (selectDrag_ != SelectDrag::None) {
+    FinishSelectDrag();
+    DropSelection();
+    return;
+  }
+  if (!drawing_) return;
+  drawing_ = false;
+  shaping_ = false;
+  work_.reset();
+  WorkChanged();
+  emit strokeEnded();
+}
+
+void TileCanvas::BeginSelect(Source source, QPoint cell) {
+  if (selection_ && selection_->Contains(Cell{cell.x(), cell.y()})) {
+    selectDrag_ = SelectDrag::Moving;
+    dragRect_ = *selection_;
+  } else {
+    EndStroke();
+    selectDrag_ = SelectDrag::Marking;
+    selection_ =
+        ClipToBlock(RectFromCorners({cell.x(), cell.y()}, {cell.x(), cell.y()}), ShownBlock());
+  }
+  drawing_ = true;
+  source_ = source;
+  selectFrom_ = cell;
+  emit strokeStarted();
+  update();
+}
+
+void TileCanvas::FinishSelectDrag() {
+  if (selectDrag_ == SelectDrag::None) return;
+  selectDrag_ = SelectDrag::None;
+  drawing_ = false;
+  if (selection_ && selection_->Empty()) selection_.reset();
+  update();
+  emit strokeEnded();
+}
+
+void TileCanvas::MoveSelectionTo(kestrova::CellRect rect) {
+  if (!selection_) return;
+  if (!floating_) {
+    lifted_ = CurrentBlock();
+    floating_ = Lift(*lifted_, *selection_);
+  }
+  selection_ = rect;
+  work_ = *lifted_;
+  Stamp(*work_, *floating_, Cell{rect.x, rect.y});
+  WorkChanged();
+}
+
+void TileCanvas::DropSelection() {
+  if (!selection_) return;
+  selection_.reset();
+  if (floating_) {
+    const Block work = std::move(*work_);
+    work_.reset();
+    floating_.reset();
+    lifted_.reset();
+    Guard([&] { history_.SetTiles("Move Selection", work.Changes()); });
+  }
+  update();
+  ReportDescription();
+}
+
+void TileCanvas::ClearSelection() {
+  if (!selection_) return;
+  if (selectDrag_ != SelectDrag::None) FinishSelectDrag();
+  Block block = ShownBlock();
+  ClearRect(block, *selection_);
+  selection_.reset();
+  work_.reset();
+  floating_.reset();
+  lifted_.reset();
+  Guard([&] { history_.SetTiles("Clear Selection", block.Changes()); });
+  update();
+  ReportDescription();
+}
+
+bool TileCanvas::event(QEvent* event) {
+  // With a selection, Delete clears it rather than the tile.
+  if (event->type() == QEvent::ShortcutOverride && selection_) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 void TileCanvas::Fill(QPoint cell) {
   EndStroke();
   if (!Inside(cell)) return;
   Guard([&] {
-    history_.SetTile(
-        "Fill", tiles_.Current(),
-        FloodFill(tiles_.CurrentTileData(), cell.x(), cell.y(), tiles_.CurrentColor()));
+    Block block = CurrentBlock();
+    bool filled = false;
+    for (const Cell c : Mirrored({Cell{cell.x(), cell.y()}})) {
+      filled = FloodFill(block, c, tiles_.CurrentColor()) || filled;
+    }
+    if (filled) history_.SetTiles("Fill", block.Changes());
   });
 }
 
 void TileCanvas::Pick(QPoint cell) {
-  if (!Inside(cell)) return;
-  const ColorIndex color = GetPixel(tiles_.CurrentTileData(), cell.x(), cell.y());
+  const Block block = ShownBlock();
+  if (!block.HasPixel(cell.x(), cell.y())) return;
+  const ColorIndex color = block.Get(cell.x(), cell.y());
   tiles_.SetCurrentColor(color);
   emit colorPicked(color);
 }
@@ -306,20 +550,46 @@ void TileCanvas::MouseDown(Qt::MouseButton button, QPointF position,
   if (Inside(cell)) SetCursor(cell);
   if (button == Qt::RightButton) {
     Pick(cell);
-  } else if (modifiers & Qt::ShiftModifier) {
+  } else if ((modifiers & Qt::ShiftModifier) || tool_ == Tool::Fill) {
     Fill(cell);
+  } else if (tool_ == Tool::Pick) {
+    Pick(cell);
+  } else if (tool_ == Tool::Select) {
+    BeginSelect(Source::Mouse, cell);
+  } else if (ShapeTool()) {
+    BeginShape(Source::Mouse, cell);
   } else {
     BeginStroke(Source::Mouse, cell);
   }
 }
 
-void TileCanvas::MouseMove(QPointF position) {
-  if (drawing_ && source_ == Source::Mouse) PaintTo(CellAt(position));
+void TileCanvas::MouseMove(QPointF position, Qt::KeyboardModifiers modifiers) {
+  if (!drawing_ || source_ != Source::Mouse) return;
+  if (selectDrag_ == SelectDrag::Marking) {
+    const QPoint at = CellAt(position);
+    selection_ = ClipToBlock(RectFromCorners({selectFrom_.x(), selectFrom_.y()}, {at.x(), at.y()}),
+                             ShownBlock());
+    update();
+  } else if (selectDrag_ == SelectDrag::Moving) {
+    const QPoint by = CellAt(position) - selectFrom_;
+    if (selection_ && *selection_ != dragRect_.Moved(by.x(), by.y())) {
+      MoveSelectionTo(dragRect_.Moved(by.x(), by.y()));
+    }
+  } else if (shaping_) {
+    MoveShapeEnd(CellAt(position), modifiers & Qt::ShiftModifier);
+  } else {
+    PaintTo(CellAt(position));
+  }
 }
 
-void TileCanvas::MouseUp(Qt::MouseButton button, QPointF position) {
+void TileCanvas::MouseUp(Qt::MouseButton button, QPointF position,
+                         Qt::KeyboardModifiers modifiers) {
   if (button != Qt::LeftButton || !drawing_ || source_ != Source::Mouse) return;
-  PaintTo(CellAt(position));
+  MouseMove(position, modifiers);
+  if (selectDrag_ != SelectDrag::None) {
+    FinishSelectDrag();
+    return;
+  }
   EndStroke();
 }
 
@@ -328,22 +598,23 @@ void TileCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void TileCanvas::mouseMoveEvent(QMouseEvent* event) {
-  Guard([&] { MouseMove(event->position()); });
+  Guard([&] { MouseMove(event->position(), event->modifiers()); });
 }
 
 void TileCanvas::mouseReleaseEvent(QMouseEvent* event) {
-  Guard([&] { MouseUp(event->button(), event->position()); });
+  Guard([&] { MouseUp(event->button(), event->position(), event->modifiers()); });
 }
 
 // ---------------------------------------------------------------------------
 // The keyboard
 
 QList<QKeySequence> TileCanvas::Keys() {
-  return {QKeySequence(Qt::Key_Left),    QKeySequence(Qt::Key_Right),
-          QKeySequence(Qt::Key_Up),      QKeySequence(Qt::Key_Down),
-          QKeySequence(Qt::Key_Space),   QKeySequence(Qt::SHIFT | Qt::Key_Space),
-          QKeySequence(Qt::Key_I),       QKeySequence(Qt::Key_PageUp),
-          QKeySequence(Qt::Key_PageDown)};
+  return {QKeySequence(Qt::Key_Left),     QKeySequence(Qt::Key_Right),
+          QKeySequence(Qt::Key_Up),       QKeySequence(Qt::Key_Down),
+          QKeySequence(Qt::Key_Space),    QKeySequence(Qt::SHIFT | Qt::Key_Space),
+          QKeySequence(Qt::Key_I),        QKeySequence(Qt::Key_PageUp),
+          QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Escape),
+          QKeySequence(Qt::Key_Return),   QKeySequence(Qt::Key_Enter)};
 }
 
 void TileCanvas::keyPressEvent(QKeyEvent* event) {
@@ -367,6 +638,15 @@ void TileCanvas::keyPressEvent(QKeyEvent* event) {
       break;
   }
   const bool space = event->key() == Qt::Key_Space;
+  if (event->key() == Qt::Key_Delete && selection_ && modifiers == Qt::NoModifier) {
+    event->accept();
+    Guard([&] { ClearSelection(); });
+    return;
+  }
+  // Shift held or let go while a shape is dragged constrains it or frees it.
+  if (event->key() == Qt::Key_Shift && shaping_ && source_ == Source::Mouse) {
+    Guard([&] { MoveShapeEnd(shapeEnd_, true); });
+  }
   // Exactly the keys the window keeps clear of its commands.
   const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(event->key())));
   if (!Keys().contains(pressed)) {
@@ -378,15 +658,53 @@ void TileCanvas::keyPressEvent(QKeyEvent* event) {
   // Space held down repeats; the stroke it began goes on.
   if (event->isAutoRepeat() && space) return;
   Guard([&] {
-    if (!move.isNull()) {
+    if (!move.isNull() && selection_ && selectDrag_ == SelectDrag::None) {
+      MoveSelectionTo(selection_->Moved(move.x(), move.y()));
+    } else if (!move.isNull() && selectDrag_ == SelectDrag::Marking) {
+      SetCursor(cursor_ + move);
+      selection_ = ClipToBlock(
+          RectFromCorners({selectFrom_.x(), selectFrom_.y()}, {cursor_.x(), cursor_.y()}),
+          ShownBlock());
+      update();
+    } else if (!move.isNull()) {
       const QPoint from = cursor_;
       SetCursor(cursor_ + move);
       if (drawing_ && source_ == Source::Keys && cursor_ != from) {
-        lastCell_ = cursor_;
-        PaintCell(cursor_);
+        if (shaping_) {
+          MoveShapeEnd(cursor_, false);
+        } else {
+          lastCell_ = cursor_;
+          PaintCell(cursor_);
+        }
+      }
+    } else if (event->key() == Qt::Key_Escape) {
+      if (drawing_) {
+        CancelStroke();
+      } else {
+        DropSelection();
+      }
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      if (shaping_ && source_ == Source::Keys) EndStroke();
+      if (selectDrag_ == SelectDrag::Marking && source_ == Source::Keys) FinishSelectDrag();
+    } else if (space && plain && tool_ == Tool::Select) {
+      if (selectDrag_ == SelectDrag::Marking && source_ == Source::Keys) {
+        FinishSelectDrag();
+      } else {
+        EndStroke();
+        BeginSelect(Source::Keys, cursor_);
       }
     } else if (space && plain) {
-      BeginStroke(Source::Keys, cursor_);
+      if (shaping_ && source_ == Source::Keys) {
+        EndStroke();
+      } else if (ShapeTool()) {
+        BeginShape(Source::Keys, cursor_);
+      } else if (tool_ == Tool::Fill) {
+        Fill(cursor_);
+      } else if (tool_ == Tool::Pick) {
+        Pick(cursor_);
+      } else {
+        BeginStroke(Source::Keys, cursor_);
+      }
     } else if (space) {
       Fill(cursor_);
     } else if (event->key() == Qt::Key_I) {
@@ -398,12 +716,18 @@ void TileCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void TileCanvas::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Shift && shaping_ && source_ == Source::Mouse) {
+    Guard([&] { MoveShapeEnd(shapeEnd_, false); });
+  }
   if (event->key() != Qt::Key_Space) {
     QWidget::keyReleaseEvent(event);
     return;
   }
   event->accept();
-  if (event->isAutoRepeat() || !drawing_ || source_ != Source::Keys) return;
+  if (event->isAutoRepeat() || !drawing_ || source_ != Source::Keys || shaping_ ||
+      selectDrag_ != SelectDrag::None) {
+    return;
+  }
   EndStroke();
 }
 
@@ -435,16 +759,27 @@ void TileCanvas::focusOutEvent(QFocusEvent* event) {
 // What the canvas tells
 
 QString TileCanvas::AccessibleName() const {
-  return QStringLiteral("Editing grid, tile %1 of %2")
-      .arg(static_cast<qulonglong>(tiles_.Current()) + 1)
-      .arg(static_cast<qulonglong>(tiles_.Count()));
+  const auto first = static_cast<qulonglong>(tiles_.Current()) + 1;
+  const auto count = static_cast<qulonglong>(tiles_.Count());
+  if (across_ == 1 && down_ == 1) {
+    return QStringLiteral("Editing grid, tile %1 of %2").arg(first).arg(count);
+  }
+  return QStringLiteral("Editing grid, block of %1 by %2 tiles from tile %3 of %4")
+      .arg(across_)
+      .arg(down_)
+      .arg(first)
+      .arg(count);
 }
 
 QString TileCanvas::CursorDescription() const {
+  const Block block = ShownBlock();
+  const QString what = block.HasPixel(cursor_.x(), cursor_.y())
+                           ? ColorName(block.Get(cursor_.x(), cursor_.y()))
+                           : QStringLiteral("no tile");
   return QStringLiteral("Column %1, row %2: %3")
       .arg(cursor_.x() + 1)
       .arg(cursor_.y() + 1)
-      .arg(ColorName(GetPixel(tiles_.CurrentTileData(), cursor_.x(), cursor_.y())));
+      .arg(what);
 }
 
 void TileCanvas::Tell(QAccessible::Event type, const QString& now, QString& told) {
@@ -463,10 +798,20 @@ void TileCanvas::TilesChanged(const Change& change) {
   if (change.rows != Change::Rows::Unchanged || change.currentChanged) {
     Tell(QAccessible::NameChanged, AccessibleName(), reportedName_);
   }
-  if (change.gridChanged) {
+  if (Shows(change)) {
     update();
     ReportDescription();
   }
+}
+
+bool TileCanvas::Shows(const Change& change) const {
+  if (change.gridChanged || change.currentChanged || change.rows != Change::Rows::Unchanged) {
+    return true;
+  }
+  if (!change.tilesChanged) return false;
+  const std::size_t first = tiles_.Current();
+  const auto places = static_cast<std::size_t>(across_ * down_);
+  return change.firstTile < first + places && change.lastTile >= first;
 }
 
 }  // namespace kestrova

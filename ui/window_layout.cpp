@@ -17,21 +17,45 @@ constexpr int kButtonStep = 32;  // from one button's top to the next
 constexpr int kLabelHeight = 13;
 constexpr int kNameBoxHeight = 21;
 constexpr int kBottomMargin = 4;  // below the name box
+constexpr int kToolSide = 22;     // a tool button
+constexpr int kToolStep = 24;     // from one tool button to the next
+constexpr int kToolGap = 3;       // between the grid, the tools and the panel's edge
+
+// The height of a column of `rows` tool buttons with its gaps.
+constexpr int ToolColumnHeight(int rows) {
+  return 2 * kToolGap + (rows - 1) * kToolStep + kToolSide;
+}
 
 }  // namespace
 
-WindowLayout LayOutWindow(int cellSize, int labelWidth) {
+WindowLayout LayOutWindow(int cellSize, int labelWidth, int across, int down) {
   WindowLayout layout;
   layout.cellSize = cellSize;
+  layout.across = across;
+  layout.down = down;
 
-  // The left column: the tile panel holding the grid, the swatches below it
-  // and the label below them. The panel is square and never narrower than
-  // the row of swatches; the column widens for a long label.
-  const int grid = GridSide(cellSize);
-  const int panel = std::max(kMinColumn, grid + 2 * kPanelBorder);
+  // The left column: the tile panel holding the grid and the strip of tool
+  // buttons right of it, the swatches below it and the label below them.
+  // The panel is never narrower or lower than the row of swatches is wide;
+  // the column widens for a long label.
+  // The tools stand in one column beside a grid high enough for them, in
+  // two beside a lower one.
+  const QSize grid = BlockGridSize(across, down, cellSize);
+  const int columns = grid.height() >= ToolColumnHeight(WindowLayout::kToolButtons) ? 1 : 2;
+  const int rows = (WindowLayout::kToolButtons + columns - 1) / columns;
+  const int strip = kToolGap + (columns - 1) * kToolStep + kToolSide + kToolGap;
+  const int panel = std::max(kMinColumn, grid.width() + 2 * kPanelBorder + strip);
+  const int panelHeight = std::max(
+      {kMinColumn, grid.height() + 2 * kPanelBorder, ToolColumnHeight(rows) + 2 * kPanelBorder});
   const int column = std::max(panel, labelWidth);
-  layout.tilePanel = QRect(kMargin, kMargin, panel, panel);
-  layout.grid = QRect(kPanelBorder, kPanelBorder, grid, grid);
+  layout.tilePanel = QRect(kMargin, kMargin, panel, panelHeight);
+  layout.grid = QRect(QPoint(kPanelBorder, kPanelBorder), grid);
+  const int toolsLeft = kPanelBorder + grid.width() + kToolGap;
+  for (int k = 0; k < WindowLayout::kToolButtons; ++k) {
+    layout.tools[k] =
+        QRect(toolsLeft + (k % columns) * kToolStep,
+              kPanelBorder + kToolGap + (k / columns) * kToolStep, kToolSide, kToolSide);
+  }
 
   // The swatches span the panel's width: the first under its left edge, the
   // last under its right edge.

@@ -128,6 +128,63 @@ TEST_F(EditHistoryTest, StepsThatChangeNothingAreNotRecorded) {
   EXPECT_TRUE(set.Saved());
 }
 
+// Several tiles changed at once are one step: the tiles it left alone, or
+// that were listed but came out as they were, are not part of it; Undo puts
+// every changed tile back and the selection where it was when the step was
+// made; the observers hear of each change once.
+TEST_F(EditHistoryTest, SeveralTilesAreOneStep) {
+  struct Case {
+    const char* what;
+    std::vector<TileChange> changes;
+    std::vector<std::uint8_t> after;  // empty: no step at all
+  };
+  const Case cases[] = {
+      {"three tiles of a block",
+       {{1, Marked('X')}, {2, Marked('Y')}, {3, Marked('Z')}},
+       {'A', 'X', 'Y', 'Z'}},
+      {"one changed, one the same", {{0, Marked('A')}, {2, Marked('Y')}}, {'A', 'B', 'Y', 'D'}},
+      {"past the end left out",
+       {{3, Marked('Z')}, {4, Marked('Q')}, {9, Marked('Q')}},
+       {'A', 'B', 'C', 'Z'}},
+      {"listed twice, the last counts", {{2, Marked('X')}, {2, Marked('Y')}}, {'A', 'B', 'Y', 'D'}},
+      {"listed twice, back as it was", {{2, Marked('X')}, {2, Marked('C')}}, {}},
+      {"nothing different", {{0, Marked('A')}, {1, Marked('B')}}, {}},
+      {"nothing at all", {}, {}},
+      {"only past the end", {{4, Marked('Q')}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    history.Clear();
+    int heard = 0;
+    ChangeListener listener(set, [&](const Change&) { ++heard; });
+    const std::vector<Tile> before = set.Tiles();
+    history.SetTiles("Paint", c.changes);
+    if (c.after.empty()) {
+      EXPECT_FALSE(history.CanUndo());
+      EXPECT_EQ(set.Tiles(), before);
+      EXPECT_EQ(heard, 0);
+      EXPECT_TRUE(set.Saved());
+      continue;
+    }
+    EXPECT_EQ(Marks(set), c.after);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(history.Steps(), 1u);
+    EXPECT_EQ(history.UndoLabel(), "Paint");
+    const std::vector<Tile> after = set.Tiles();
+    set.Select(0);
+    history.Undo();
+    EXPECT_EQ(set.Tiles(), before);
+    EXPECT_EQ(set.Current(), 1u);
+    EXPECT_TRUE(set.Saved());
+    set.Select(3);
+    history.Redo();
+    EXPECT_EQ(set.Tiles(), after);
+    EXPECT_EQ(set.Current(), 1u);
+    EXPECT_FALSE(set.Saved());
+  }
+}
+
 TEST_F(EditHistoryTest, ANewStepDropsWhatCouldHaveBeenRedone) {
   history.SetTile("One", 0, Marked('1'));
   history.SetTile("Two", 0, Marked('2'));

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyleOptionMenuItem>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -21,7 +22,9 @@
 #include "kestrova/main_form.h"
 #include "kestrova/preview_window.h"
 #include "kestrova/render.h"
+#include "kestrova/shapes.h"
 #include "kestrova/transforms.h"
+#include "kestrova/window_layout.h"
 #include "ui_test_support.h"
 
 namespace kestrova {
@@ -146,7 +149,7 @@ TEST_F(EditToolsTest, EveryMenuItemShowsItsKey) {
 TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
   std::vector<QString> bar;
   for (QAction* action : form->menuBar()->actions()) bar.push_back(action->text());
-  EXPECT_EQ(bar, (std::vector<QString>{"&File", "&Edit", "&Tile", "&View", "&Help"}));
+  EXPECT_EQ(bar, (std::vector<QString>{"&File", "&Edit", "&Tile", "&View", "&Tools", "&Help"}));
   EXPECT_EQ(MenuTexts(form->EditMenu),
             (std::vector<QString>{"&Undo", "&Redo", "-", "&Copy Selected",
                                   "&Paste into Selected Tile", "P&aste as New Tile"}));
@@ -172,9 +175,10 @@ TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
                                                              "Drawing &Colour"}));
   EXPECT_EQ(MenuTexts(form->ColorMenu),
             (std::vector<QString>{"&White", "&Light Gray", "&Dark Gray", "&Black"}));
-  EXPECT_EQ(MenuTexts(form->ViewMenu),
-            (std::vector<QString>{"&Show Grid", "&Preview", "&Block", "-", "Zoom &In", "Zoom &Out",
-                                  "&Actual Size"}));
+  EXPECT_EQ(
+      MenuTexts(form->ViewMenu),
+      (std::vector<QString>{"&Show Grid", "&Preview", "&Block", "Mirror &Horizontally",
+                            "Mirror &Vertically", "-", "Zoom &In", "Zoom &Out", "&Actual Size"}));
   EXPECT_TRUE(form->PreviewMenu->isCheckable());
   EXPECT_FALSE(form->PreviewMenu->isChecked());
   EXPECT_EQ(form->UndoMenu->shortcut(), QKeySequence("Ctrl+Z"));
@@ -207,6 +211,113 @@ TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
     EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << key.toString().toStdString();
     keys.push_back(key);
   }
+}
+
+// The Tools menu: one check item for each tool with its key, the keys and
+// the buttons beside the grid choosing the grid's tool; the buttons named,
+// with the key in their tooltips, inside the tile panel right of the grid
+// at every zoom. A shape drawn in the window is one step named after it.
+TEST_F(EditToolsTest, ToolsMenuKeysAndButtonsChooseTheTool) {
+  using Tool = TileCanvas::Tool;
+  EXPECT_EQ(MenuTexts(form->ToolsMenu),
+            (std::vector<QString>{"&Pencil", "&Line", "&Rectangle", "Filled Rect&angle", "&Ellipse",
+                                  "Filled Ellip&se", "&Fill", "Pick &Colour", "Selec&t"}));
+  struct Item {
+    Tool tool;
+    const char* key;
+    const char* name;
+  };
+  const Item items[] = {
+      {Tool::Line, "L", "Line"},
+      {Tool::Rectangle, "R", "Rectangle"},
+      {Tool::FilledRectangle, "Shift+R", "Filled Rectangle"},
+      {Tool::Ellipse, "E", "Ellipse"},
+      {Tool::FilledEllipse, "Shift+E", "Filled Ellipse"},
+      {Tool::Fill, "G", "Fill"},
+      {Tool::Pick, "O", "Pick Colour"},
+      {Tool::Select, "M", "Select"},
+      {Tool::Pencil, "B", "Pencil"},
+  };
+  EXPECT_EQ(form->DrawBox->CurrentTool(), Tool::Pencil);
+  EXPECT_TRUE(form->ToolItems[0]->isChecked());
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.name);
+    const int k = static_cast<int>(item.tool);
+    EXPECT_EQ(form->ToolItems[k]->shortcut(), QKeySequence(item.key));
+    EXPECT_EQ(form->ToolButtons[k]->accessibleName(), item.name);
+    EXPECT_EQ(form->ToolButtons[k]->toolTip(),
+              QStringLiteral("%1 (%2)").arg(
+                  item.name, QKeySequence(item.key).toString(QKeySequence::NativeText)));
+    Key(QKeySequence(item.key), form->DrawBox);
+    EXPECT_EQ(form->DrawBox->CurrentTool(), item.tool);
+    for (int other = 0; other < TMainForm::kToolCount; ++other) {
+      EXPECT_EQ(form->ToolItems[other]->isChecked(), other == k);
+      EXPECT_EQ(form->ToolButtons[other]->isChecked(), other == k);
+    }
+  }
+  form->ToolButtons[static_cast<int>(Tool::Rectangle)]->click();
+  EXPECT_EQ(form->DrawBox->CurrentTool(), Tool::Rectangle);
+  // In the name box the keys type.
+  form->VarNameEdit->setFocus();
+  form->VarNameEdit->selectAll();
+  QTest::keyClicks(form->VarNameEdit, "lb");
+  EXPECT_EQ(form->VariableName(), "lb");
+  EXPECT_EQ(form->DrawBox->CurrentTool(), Tool::Rectangle);
+
+  form->Color4PanelClick();
+  QTest::mousePress(form->DrawBox, Qt::LeftButton, {}, CellCenter(2, 2));
+  QTest::mouseMove(form->DrawBox, CellCenter(6, 5));
+  QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, CellCenter(6, 5));
+  Tile box{};
+  for (const Cell c : Rectangle({2, 2}, {6, 5}, false)) SetPixel(box, c.x, c.y, 3);
+  EXPECT_EQ(form->Tiles().TileAt(0), box);
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Rectangle");
+
+  // The mirror items set the grid's mirror painting.
+  form->MirrorVerticalMenu->trigger();
+  EXPECT_TRUE(form->DrawBox->MirrorVertical());
+  EXPECT_FALSE(form->DrawBox->MirrorHorizontal());
+  form->MirrorHorizontalMenu->trigger();
+  form->MirrorVerticalMenu->trigger();
+  EXPECT_TRUE(form->DrawBox->MirrorHorizontal());
+  EXPECT_FALSE(form->DrawBox->MirrorVertical());
+
+  for (int cellSize : kGridCellSizes) {
+    for (auto [across, down] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{4, 4}}) {
+      SCOPED_TRACE(std::to_string(cellSize) + " " + std::to_string(across) + "x" +
+                   std::to_string(down));
+      const WindowLayout layout = LayOutWindow(cellSize, 0, across, down);
+      const QRect inside(QPoint(1, 1), layout.tilePanel.size() - QSize(2, 2));
+      for (const QRect& tool : layout.tools) {
+        EXPECT_TRUE(inside.contains(tool));
+        EXPECT_GT(tool.left(), layout.grid.right());
+      }
+    }
+  }
+  for (int k = 0; k < TMainForm::kToolCount; ++k) {
+    EXPECT_EQ(form->ToolButtons[k]->geometry(), form->Layout().tools[k]);
+    EXPECT_TRUE(form->ToolButtons[k]->isVisible());
+  }
+}
+
+// With a selection on the grid, Delete clears the selection, not the tile.
+TEST_F(EditToolsTest, DeleteClearsTheSelectionWhenThereIsOne) {
+  PutLopsided();
+  form->ToolItems[static_cast<int>(TileCanvas::Tool::Select)]->trigger();
+  QTest::mousePress(form->DrawBox, Qt::LeftButton, {}, CellCenter(0, 0));
+  QTest::mouseMove(form->DrawBox, CellCenter(1, 1));
+  QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, CellCenter(1, 1));
+  ASSERT_TRUE(form->DrawBox->Selection().has_value());
+  Key(QKeySequence(Qt::Key_Delete), form->DrawBox);
+  Tile expected = Lopsided();
+  SetPixel(expected, 0, 0, 0);
+  SetPixel(expected, 1, 0, 0);
+  EXPECT_EQ(form->Tiles().TileAt(0), expected);
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Clear Selection");
+  EXPECT_FALSE(form->DrawBox->Selection().has_value());
+  // Without one, Delete is the Clear command again.
+  Key(QKeySequence(Qt::Key_Delete), form->DrawBox);
+  EXPECT_EQ(form->Tiles().TileAt(0), Tile{});
 }
 
 TEST_F(EditToolsTest, AStrokeIsOneStepAndTheItemsNameIt) {

@@ -335,6 +335,40 @@ TEST_F(ZoomTest, EditsHitTheSameCellsAtEveryZoom) {
   Close(form);
 }
 
+// A block's grid is larger than a tile's: the zoom stops earlier, a block
+// chosen at a zoom where it does not fit zooms out, and the window always
+// fits on its screen with the whole block laid out.
+TEST_F(ZoomTest, TheZoomStopsWhereTheBlockFits) {
+  auto form = Shown();
+  while (form->ZoomInMenu->isEnabled()) form->ZoomInMenuClick();
+  const int largestForATile = form->CellSize();
+  ASSERT_EQ(largestForATile, form->LargestFittingCellSize());
+  const QRect area = form->screen()->availableGeometry();
+
+  form->SetBlockSize(4, 4);
+  const int largestForTheBlock = form->LargestFittingCellSize();
+  EXPECT_LT(largestForTheBlock, largestForATile);
+  EXPECT_EQ(form->CellSize(), largestForTheBlock);
+  EXPECT_FALSE(form->ZoomInMenu->isEnabled());
+  form->ZoomInMenuClick();
+  EXPECT_EQ(form->CellSize(), largestForTheBlock);
+  ExpectLaidOut(*form);
+  EXPECT_EQ(form->DrawBox->size(), BlockGridSize(4, 4, form->CellSize()));
+  EXPECT_EQ(form->Layout().grid.size(), form->DrawBox->size());
+  EXPECT_TRUE(form->Layout()
+                  .tilePanel.adjusted(1, 1, -1, -1)
+                  .contains(form->Layout().grid.translated(form->Layout().tilePanel.topLeft())));
+  QTest::qWait(50);  // the window takes its new size
+  EXPECT_TRUE(area.contains(form->frameGeometry()));
+
+  // Back to one tile, the zoom stays and may grow again.
+  form->SetBlockSize(1, 1);
+  EXPECT_EQ(form->CellSize(), largestForTheBlock);
+  EXPECT_TRUE(form->ZoomInMenu->isEnabled());
+  ExpectLaidOut(*form);
+  Close(form);
+}
+
 TEST_F(ZoomTest, TheZoomIsRememberedAndABadSettingIgnored) {
   auto first = Shown();
   first->ZoomInMenuClick();

@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, LayoutTitleAndMenus) {
   }
   QStringList menus;
   for (QAction* menu : form->menuBar()->actions()) menus << menu->text();
-  EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Tile", "&View", "&Help"}));
+  EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Tile", "&View", "&Tools", "&Help"}));
   QStringList file;
   for (QAction* action : form->FileMenu->actions()) {
     file << (action->isSeparator() ? QStringLiteral("-") : action->text());

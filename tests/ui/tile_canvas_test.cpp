@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +22,7 @@
 #include "kestrova/edit_history.h"
 #include "kestrova/main_form.h"
 #include "kestrova/render.h"
+#include "kestrova/shapes.h"
 #include "kestrova/tile_canvas.h"
 #include "kestrova/transforms.h"
 #include "ui_test_support.h"
@@ -423,6 +426,436 @@ TEST_F(TileCanvasTest, GridLinesAreEvenAtFractionalPixelRatios) {
       EXPECT_EQ(across.back(), picture.width() - 1);
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// A block of tiles
+
+class BlockCanvasTest : public TileCanvasTest {
+ protected:
+  // Three tiles in a 2 x 2 block: the place after them is a hole.
+  void SetUp() override {
+    TileCanvasTest::SetUp();
+    tiles.Load({Tile{}, Tile{}, Tile{}});
+    history.Clear();
+    canvas->SetBlockSize(2, 2);
+  }
+  QImage ExpectedBlock() const {
+    return BlockGridPicture(Block(tiles.Tiles(), tiles.Current(), 2, 2), true, canvas->CellSize(),
+                            canvas->palette().color(QPalette::Window))
+        .convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+// A stroke from the first tile across both borders into the third, and on
+// through the hole: one step that changes each tile it crossed and that
+// Undo takes back exactly.
+TEST_F(BlockCanvasTest, AStrokeAcrossTileBordersIsOneStep) {
+  EXPECT_EQ(canvas->size(), BlockGridSize(2, 2, canvas->CellSize()));
+  EXPECT_EQ(Shown(), ExpectedBlock());
+  tiles.SetCurrentColor(3);
+  QTest::mousePress(canvas.get(), Qt::LeftButton, {}, Center(14, 14));
+  QTest::mouseMove(canvas.get(), Center(17, 14));  // into tile 2
+  // While the stroke goes on, the grid shows it and the tiles do not have it.
+  EXPECT_EQ(tiles.TileAt(1), Tile{});
+  EXPECT_NE(Shown(), ExpectedBlock());
+  QTest::mouseMove(canvas.get(), Center(17, 17));  // into the hole
+  QTest::mouseMove(canvas.get(), Center(14, 17));  // into tile 3
+  QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, Center(14, 17));
+  EXPECT_EQ(tiles.TileAt(0), Painted({{14, 14}, {15, 14}}, 3));
+  EXPECT_EQ(tiles.TileAt(1), Painted({{0, 14}, {1, 14}, {1, 15}}, 3));
+  EXPECT_EQ(tiles.TileAt(2), Painted({{14, 1}, {15, 1}}, 3));
+  EXPECT_EQ(tiles.Count(), 3u);
+  EXPECT_EQ(Shown(), ExpectedBlock());
+  EXPECT_EQ(history.Steps(), 1u);
+  EXPECT_EQ(history.UndoLabel(), "Paint");
+  const std::vector<Tile> painted = tiles.Tiles();
+  history.Undo();
+  EXPECT_EQ(tiles.Tiles(), std::vector<Tile>(3, Tile{}));
+  EXPECT_EQ(Shown(), ExpectedBlock());
+  history.Redo();
+  EXPECT_EQ(tiles.Tiles(), painted);
+}
+
+// A fill spreads over every tile of the block but not into the hole, and a
+// pick reads the tile under the pointer; the hole gives no colour.
+TEST_F(BlockCanvasTest, FillSpreadsAcrossBordersAndPickReadsEveryTile) {
+  Tile wall{};
+  for (int k = 0; k < kTileSide; ++k) SetPixel(wall, 8, k, 3);
+  tiles.Load({Tile{}, wall, Tile{}});
+  history.Clear();
+  tiles.SetCurrentColor(2);
+  QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::ShiftModifier, Center(20, 3));
+  EXPECT_EQ(history.Steps(), 1u);
+  EXPECT_EQ(history.UndoLabel(), "Fill");
+  // The wall in tile 2 stops it: the right half of tile 2 keeps its white.
+  EXPECT_EQ(tiles.TileAt(0), Filled(2));
+  EXPECT_EQ(tiles.TileAt(2), Filled(2));
+  EXPECT_EQ(GetPixel(tiles.TileAt(1), 3, 3), 2);
+  EXPECT_EQ(GetPixel(tiles.TileAt(1), 12, 3), 0);
+  EXPECT_EQ(GetPixel(tiles.TileAt(1), 8, 3), 3);
+
+  QTest::mouseClick(canvas.get(), Qt::RightButton, {}, Center(24, 0));  // tile 2, the wall
+  EXPECT_EQ(tiles.CurrentColor(), 3);
+  QTest::mouseClick(canvas.get(), Qt::RightButton, {}, Center(28, 3));
+  EXPECT_EQ(tiles.CurrentColor(), 0);
+  QTest::mouseClick(canvas.get(), Qt::RightButton, {}, Center(20, 20));  // the hole
+  EXPECT_EQ(tiles.CurrentColor(), 0);
+  history.Undo();
+  EXPECT_EQ(tiles.Tiles(), (std::vector<Tile>{Tile{}, wall, Tile{}}));
+}
+
+// The cursor reaches every cell of the block, and Space paints where it is.
+TEST_F(BlockCanvasTest, TheCursorCoversTheBlock) {
+  Focus();
+  canvas->SetCursor({40, 40});
+  EXPECT_EQ(canvas->Cursor(), QPoint(31, 31));
+  canvas->SetCursor({15, 20});
+  tiles.SetCurrentColor(1);
+  Send(QEvent::KeyPress, Qt::Key_Space);
+  Key(Qt::Key_Right);
+  Send(QEvent::KeyRelease, Qt::Key_Space);
+  EXPECT_EQ(tiles.TileAt(2), Painted({{15, 4}}, 1));
+  EXPECT_EQ(history.Steps(), 1u);  // the hole took no paint
+  EXPECT_EQ(canvas->CursorDescription(), "Column 17, row 21: no tile");
+  // Back to one tile, the cursor comes back onto it.
+  canvas->SetBlockSize(1, 1);
+  EXPECT_EQ(canvas->Cursor(), QPoint(15, 15));
+  EXPECT_EQ(canvas->size(), QSize(GridSide(canvas->CellSize()), GridSide(canvas->CellSize())));
+}
+
+// ---------------------------------------------------------------------------
+// Tools
+
+class ToolCanvasTest : public TileCanvasTest {
+ protected:
+  // Four blank tiles in a 2 x 2 block, black to paint with.
+  void SetUp() override {
+    TileCanvasTest::SetUp();
+    tiles.Load(std::vector<Tile>(4, Tile{}));
+    history.Clear();
+    tiles.SetCurrentColor(3);
+    canvas->SetBlockSize(2, 2);
+  }
+  // The tiles with the cells painted black.
+  static std::vector<Tile> With(const std::vector<Cell>& cells) {
+    const std::vector<Tile> blank(4, Tile{});
+    Block block(blank, 0, 2, 2);
+    block.Paint(cells, 3);
+    std::vector<Tile> result = blank;
+    for (const TileChange& change : block.Changes()) result[change.index] = change.tile;
+    return result;
+  }
+  QImage ShownBlockPicture(const std::vector<Tile>& shown) const {
+    return BlockGridPicture(Block(shown, 0, 2, 2), true, canvas->CellSize(),
+                            canvas->palette().color(QPalette::Window))
+        .convertToFormat(QImage::Format_RGB32);
+  }
+  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, Center(from.x(), from.y()));
+    QMouseEvent move(QEvent::MouseMove, Center(to.x(), to.y()),
+                     canvas->mapToGlobal(Center(to.x(), to.y())), Qt::NoButton, Qt::LeftButton,
+                     modifiers);
+    QApplication::sendEvent(canvas.get(), &move);
+  }
+  void Release(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, modifiers, Center(at.x(), at.y()));
+  }
+};
+
+// Every shape tool, dragged across the block's tile borders, one way and the
+// other and on a single cell: while dragging, the grid shows exactly the
+// shape and the tiles are untouched; the release paints exactly the shape
+// as one step named after the tool, which Undo takes back.
+TEST_F(ToolCanvasTest, ShapesPaintExactlyTheirCellsAsOneStep) {
+  using Tool = TileCanvas::Tool;
+  using Shape = std::vector<Cell> (*)(Cell, Cell);
+  struct ToolCase {
+    Tool tool;
+    const char* label;
+    Shape shape;
+  };
+  const ToolCase tools[] = {
+      {Tool::Line, "Line", [](Cell a, Cell b) { return Line(a, b); }},
+      {Tool::Rectangle, "Rectangle", [](Cell a, Cell b) { return Rectangle(a, b, false); }},
+      {Tool::FilledRectangle, "Filled Rectangle",
+       [](Cell a, Cell b) { return Rectangle(a, b, true); }},
+      {Tool::Ellipse, "Ellipse", [](Cell a, Cell b) { return Ellipse(a, b, false); }},
+      {Tool::FilledEllipse, "Filled Ellipse", [](Cell a, Cell b) { return Ellipse(a, b, true); }},
+  };
+  const std::pair<Cell, Cell> drags[] = {
+      {{2, 3}, {27, 12}}, {{29, 30}, {4, 17}}, {{7, 20}, {7, 20}}, {{0, 0}, {31, 31}}};
+  for (const ToolCase& t : tools) {
+    canvas->SetTool(t.tool);
+    for (const auto& [a, b] : drags) {
+      SCOPED_TRACE(std::string(t.label) + " from " + std::to_string(a.x) + "," +
+                   std::to_string(a.y) + " to " + std::to_string(b.x) + "," + std::to_string(b.y));
+      history.Clear();
+      const std::vector<Tile> expected = With(t.shape(a, b));
+      Drag({a.x, a.y}, {b.x, b.y});
+      EXPECT_TRUE(canvas->Drawing());
+      EXPECT_EQ(tiles.Tiles(), std::vector<Tile>(4, Tile{}));
+      EXPECT_EQ(Shown(), ShownBlockPicture(expected));
+      Release({b.x, b.y});
+      EXPECT_FALSE(canvas->Drawing());
+      EXPECT_EQ(tiles.Tiles(), expected);
+      EXPECT_EQ(history.Steps(), 1u);
+      EXPECT_EQ(history.UndoLabel(), t.label);
+      history.Undo();
+      EXPECT_EQ(tiles.Tiles(), std::vector<Tile>(4, Tile{}));
+    }
+  }
+}
+
+// A drag that turns back shows only the shape to where the pointer is now;
+// Escape drops it, and Shift makes lines straight or diagonal and boxes
+// square, also when pressed or let go without a move.
+TEST_F(ToolCanvasTest, DragsRedrawCancelAndConstrain) {
+  using Tool = TileCanvas::Tool;
+  canvas->SetTool(Tool::Rectangle);
+  Drag({2, 2}, {20, 20});
+  QMouseEvent back(QEvent::MouseMove, Center(6, 5), canvas->mapToGlobal(Center(6, 5)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas.get(), &back);
+  EXPECT_EQ(Shown(), ShownBlockPicture(With(Rectangle({2, 2}, {6, 5}, false))));
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(canvas->Drawing());
+  EXPECT_TRUE(canvas->ShownBlock().Changes().empty());
+  Release({6, 5});
+  EXPECT_EQ(tiles.Tiles(), std::vector<Tile>(4, Tile{}));
+  EXPECT_EQ(history.Steps(), 0u);
+
+  struct Case {
+    Tool tool;
+    Cell a, b, constrained;
+  };
+  const Case cases[] = {
+      {Tool::Line, {1, 1}, {12, 4}, SnapLineEnd({1, 1}, {12, 4})},
+      {Tool::Line, {20, 20}, {9, 10}, SnapLineEnd({20, 20}, {9, 10})},
+      {Tool::Ellipse, {3, 3}, {20, 9}, ConstrainSquare({3, 3}, {20, 9})},
+      {Tool::FilledRectangle, {25, 25}, {18, 4}, ConstrainSquare({25, 25}, {18, 4})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.tool));
+    canvas->SetTool(c.tool);
+    const auto shape = [&](Cell end) {
+      if (c.tool == Tool::Line) return Line(c.a, end);
+      if (c.tool == Tool::Ellipse) return Ellipse(c.a, end, false);
+      return Rectangle(c.a, end, true);
+    };
+    // Shift held through the move.
+    history.Clear();
+    Drag({c.a.x, c.a.y}, {c.b.x, c.b.y}, Qt::ShiftModifier);
+    Release({c.b.x, c.b.y}, Qt::ShiftModifier);
+    EXPECT_EQ(tiles.Tiles(), With(shape(c.constrained)));
+    history.Undo();
+    // Shift pressed after the move, then let go again.
+    Drag({c.a.x, c.a.y}, {c.b.x, c.b.y});
+    Send(QEvent::KeyPress, Qt::Key_Shift, false, Qt::ShiftModifier);
+    EXPECT_EQ(Shown(), ShownBlockPicture(With(shape(c.constrained))));
+    Send(QEvent::KeyRelease, Qt::Key_Shift);
+    EXPECT_EQ(Shown(), ShownBlockPicture(With(shape(c.b))));
+    Release({c.b.x, c.b.y});
+    EXPECT_EQ(tiles.Tiles(), With(shape(c.b)));
+    EXPECT_EQ(history.Steps(), 1u);
+    history.Undo();
+  }
+}
+
+// From the keyboard: Space marks the start, the arrows move the end, Space
+// or Enter paints the shape and Escape drops it. The fill and pick tools act
+// on Space and on a left press; Shift + press fills and the right button
+// picks whatever the tool.
+TEST_F(ToolCanvasTest, KeysDriveEveryToolAndFillAndPickStayAtHand) {
+  using Tool = TileCanvas::Tool;
+  Focus();
+  canvas->SetTool(Tool::Rectangle);
+  canvas->SetCursor({14, 1});
+  Key(Qt::Key_Space);
+  EXPECT_TRUE(canvas->Drawing());
+  for (int k = 0; k < 4; ++k) Key(Qt::Key_Right);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(tiles.Tiles(), std::vector<Tile>(4, Tile{}));
+  Key(Qt::Key_Space);
+  EXPECT_FALSE(canvas->Drawing());
+  EXPECT_EQ(tiles.Tiles(), With(Rectangle({14, 1}, {18, 3}, false)));
+  EXPECT_EQ(history.UndoLabel(), "Rectangle");
+  history.Undo();
+
+  canvas->SetTool(Tool::Line);
+  Key(Qt::Key_Space);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(canvas->Drawing());
+  EXPECT_FALSE(history.CanUndo());
+  Key(Qt::Key_Space);  // from where the cursor is: (18, 2)
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(tiles.Tiles(), With(Line({18, 2}, {17, 4})));
+  EXPECT_EQ(history.Steps(), 1u);
+  history.Undo();
+
+  canvas->SetTool(Tool::Fill);
+  tiles.SetCurrentColor(1);
+  Key(Qt::Key_Space);
+  EXPECT_EQ(tiles.Tiles(), std::vector<Tile>(4, Filled(1)));
+  EXPECT_EQ(history.UndoLabel(), "Fill");
+  canvas->SetTool(Tool::Pick);
+  tiles.SetCurrentColor(0);
+  QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, Center(30, 30));
+  EXPECT_EQ(tiles.CurrentColor(), 1);
+  tiles.SetCurrentColor(3);
+  Key(Qt::Key_Space);
+  EXPECT_EQ(tiles.CurrentColor(), 1);
+  EXPECT_EQ(history.Steps(), 1u);
+
+  canvas->SetTool(Tool::Ellipse);
+  history.Undo();
+  tiles.SetCurrentColor(2);
+  QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::ShiftModifier, Center(20, 20));
+  EXPECT_EQ(tiles.Tiles(), std::vector<Tile>(4, Filled(2)));
+  QTest::mouseClick(canvas.get(), Qt::RightButton, {}, Center(1, 1));
+  EXPECT_EQ(tiles.CurrentColor(), 2);
+  EXPECT_FALSE(canvas->Drawing());
+}
+
+// Mirror painting paints every cell again reflected across the middle of
+// the block, in the same step: strokes, shapes and fills.
+TEST_F(ToolCanvasTest, MirrorPaintingReflectsAcrossTheBlock) {
+  using Tool = TileCanvas::Tool;
+  struct Case {
+    bool horizontal, vertical;
+  };
+  for (const Case& m : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(std::to_string(m.horizontal) + std::to_string(m.vertical));
+    canvas->SetMirror(m.horizontal, m.vertical);
+    const auto mirrored = [&](const std::vector<Cell>& cells) {
+      return With(Mirror(cells, 32, 32, m.horizontal, m.vertical));
+    };
+    canvas->SetTool(Tool::Pencil);
+    history.Clear();
+    Drag({1, 2}, {4, 2});
+    Release({4, 2});
+    EXPECT_EQ(tiles.Tiles(), mirrored(Line({1, 2}, {4, 2})));
+    EXPECT_EQ(history.Steps(), 1u);
+    history.Undo();
+
+    canvas->SetTool(Tool::Ellipse);
+    Drag({3, 5}, {12, 20});
+    EXPECT_EQ(Shown(), ShownBlockPicture(mirrored(Ellipse({3, 5}, {12, 20}, false))));
+    Release({12, 20});
+    EXPECT_EQ(tiles.Tiles(), mirrored(Ellipse({3, 5}, {12, 20}, false)));
+    EXPECT_EQ(history.Steps(), 1u);
+    history.Undo();
+    EXPECT_EQ(tiles.Tiles(), std::vector<Tile>(4, Tile{}));
+  }
+  // A fill, mirrored, fills the region the reflection of its cell is in.
+  Tile wall{};
+  for (int k = 0; k < kTileSide; ++k) SetPixel(wall, 3, k, 3);
+  tiles.Load({wall, Tile{}, Tile{}, Tile{}});
+  history.Clear();
+  canvas->SetMirror(true, false);
+  tiles.SetCurrentColor(2);
+  QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::ShiftModifier, Center(1, 1));
+  EXPECT_EQ(history.Steps(), 1u);
+  // The left of the wall and, mirrored, everything else but the wall.
+  EXPECT_EQ(GetPixel(tiles.TileAt(0), 1, 1), 2);
+  EXPECT_EQ(GetPixel(tiles.TileAt(0), 8, 1), 2);
+  EXPECT_EQ(GetPixel(tiles.TileAt(0), 3, 1), 3);
+  EXPECT_EQ(tiles.TileAt(3), Filled(2));
+}
+
+// The select tool: a drag marks a rectangle (clipped to the block); a drag
+// inside it or the arrows move its pixels, leaving white, across tile
+// borders and past the block's edge, where they are kept until dropped;
+// Escape or a press outside drops them as one step.
+TEST_F(ToolCanvasTest, SelectionsMoveTheirPixelsAsOneStep) {
+  using Tool = TileCanvas::Tool;
+  // A black 3 x 2 patch in the first tile, near its right edge.
+  std::vector<Tile> start(4, Tile{});
+  for (int y = 4; y <= 5; ++y) {
+    for (int x = 12; x <= 14; ++x) SetPixel(start[0], x, y, 3);
+  }
+  const auto moved = [&](CellRect rect, int dx, int dy) {
+    Block block(start, 0, 2, 2);
+    MoveSelection(block, rect, dx, dy);
+    std::vector<Tile> result = start;
+    for (const TileChange& change : block.Changes()) result[change.index] = change.tile;
+    return result;
+  };
+  const CellRect patch{12, 4, 3, 2};
+  struct Case {
+    const char* what;
+    std::function<void()> move;
+    int dx, dy;
+  };
+  const Case cases[] = {
+      {"dragged into the next tile",
+       [&] {
+         Drag({13, 5}, {18, 9});
+         Release({18, 9});
+       },
+       5, 4},
+      {"arrows, down into the tile below",
+       [&] {
+         for (int k = 0; k < 12; ++k) Key(Qt::Key_Down);
+       },
+       0, 12},
+      {"dragged past the edge and back in part",
+       [&] {
+         Drag({12, 4}, {40, 4});
+         QMouseEvent back(QEvent::MouseMove, Center(30, 4), canvas->mapToGlobal(Center(30, 4)),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(canvas.get(), &back);
+         Release({30, 4});
+       },
+       18, 0},
+  };
+  canvas->SetTool(Tool::Select);
+  Focus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tiles.Load(start);
+    history.Clear();
+    Drag({12, 4}, {14, 5});
+    Release({14, 5});
+    ASSERT_EQ(canvas->Selection(), patch);
+    EXPECT_EQ(history.Steps(), 0u);
+    c.move();
+    EXPECT_EQ(canvas->Selection(), patch.Moved(c.dx, c.dy));
+    EXPECT_EQ(tiles.Tiles(), start);  // floating: nothing recorded yet
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, Center(0, 31));  // outside: drops
+    EXPECT_EQ(tiles.Tiles(), moved(patch, c.dx, c.dy));
+    EXPECT_EQ(history.Steps(), 1u);
+    EXPECT_EQ(history.UndoLabel(), "Move Selection");
+    history.Undo();
+    EXPECT_EQ(tiles.Tiles(), start);
+  }
+  // Marked from the keyboard and dropped with Escape; a selection not moved
+  // leaves no step.
+  tiles.Load(start);
+  history.Clear();
+  canvas->SetCursor({31, 31});
+  Key(Qt::Key_Space);
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Up);
+  Key(Qt::Key_Space);
+  EXPECT_EQ(canvas->Selection(), (CellRect{30, 30, 2, 2}));
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(canvas->Selection().has_value());
+  EXPECT_EQ(history.Steps(), 0u);
+  // Delete clears what is selected, where it was moved to: the two columns
+  // lifted leave white, and the column they moved onto is cleared with them.
+  Drag({12, 4}, {13, 5});
+  Release({13, 5});
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(tiles.Tiles(), std::vector<Tile>(4, Tile{}));
+  EXPECT_EQ(history.UndoLabel(), "Clear Selection");
+  EXPECT_EQ(history.Steps(), 1u);
 }
 
 // What a screen reader hears, through Qt's accessibility. Qt passes the

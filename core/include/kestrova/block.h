@@ -20,15 +20,9 @@
 
 #include "kestrova/shapes.h"
 #include "kestrova/tile.h"
+#include "kestrova/tile_set.h"
 
 namespace kestrova {
-
-// A tile of the set and what it holds now.
-struct TileChange {
-  std::size_t index = 0;
-  Tile tile{};
-  friend bool operator==(const TileChange&, const TileChange&) = default;
-};
 
 class Block {
  public:

@@ -32,6 +32,11 @@ class EditHistory {
   // named `label` (a string that lives as long as the program, "Paint",
   // "Remove Tile"). A change that changes nothing records nothing.
   Change SetTile(const char* label, std::size_t index, const Tile& tile);
+  // Several tiles at once (a gesture across the tiles of a block): one step
+  // that puts every tile it changed back on Undo, the selected tile as it
+  // was when the step was made. Changes of tiles past the end, or that leave
+  // a tile as it is, are left out.
+  Change SetTiles(const char* label, const std::vector<TileChange>& changes);
   Change InsertTiles(const char* label, std::size_t at, const std::vector<Tile>& tiles);
   Change RemoveTiles(const char* label, std::size_t at, std::size_t count);
   Change MoveTile(const char* label, std::size_t from, std::size_t to);
@@ -80,15 +85,16 @@ class EditHistory {
 
  private:
   struct Step {
-    enum class Kind : unsigned char { SetTile, Insert, Remove, Move, Rename };
+    enum class Kind : unsigned char { SetTile, SetTiles, Insert, Remove, Move, Rename };
     Kind kind = Kind::SetTile;
     const char* label = "";
     std::size_t at = 0;
-    std::size_t to = 0;                 // Move: where the tile went
-    std::size_t selected = 0;           // Insert: the tile selected before
-    Tile before{}, after{};             // SetTile
-    std::vector<Tile> tiles;            // Insert and Remove
-    std::string nameBefore, nameAfter;  // Rename
+    std::size_t to = 0;                       // Move: where the tile went
+    std::size_t selected = 0;                 // Insert and SetTiles: the tile selected before
+    Tile before{}, after{};                   // SetTile
+    std::vector<Tile> tiles;                  // Insert and Remove
+    std::vector<TileChange> befores, afters;  // SetTiles
+    std::string nameBefore, nameAfter;        // Rename
   };
 
   static std::size_t SizeOf(const Step& step);

@@ -44,6 +44,13 @@ struct Change {
   }
 };
 
+// A tile of the set and what it holds now (or is to hold).
+struct TileChange {
+  std::size_t index = 0;
+  Tile tile{};
+  friend bool operator==(const TileChange&, const TileChange&) = default;
+};
+
 // Hears of the changes of a tile set. Both calls see the whole change; the
 // first comes while the set still holds what it held before.
 class TileSetObserver {
@@ -99,6 +106,10 @@ class TileSet {
   Change SetTilePixel(std::size_t tile, int x, int y, int color);
   // Overwrites one tile.
   Change SetTile(std::size_t index, const Tile& tile);
+  // Overwrites several tiles as one change (a block painted across tile
+  // borders); indices past the end are left out, and nothing happens when
+  // none is left.
+  Change SetTiles(const std::vector<TileChange>& changes);
   // Moves the selected tile one place up or down; the selection travels with it.
   Change MoveUp();
   Change MoveDown();

@@ -31,6 +31,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
+class QToolButton;
 
 namespace kestrova {
 class ExportDialog;
@@ -113,6 +114,7 @@ class TMainForm : public QMainWindow {
   QMenu* EditMenu = nullptr;
   QMenu* TileMenu = nullptr;
   QMenu* ViewMenu = nullptr;
+  QMenu* ToolsMenu = nullptr;
   QMenu* HelpMenu = nullptr;
   QAction* NewMenu = nullptr;
   QAction* OpenMenu = nullptr;
@@ -154,6 +156,14 @@ class TMainForm : public QMainWindow {
   // 1 to 4 (or the characters of those keys on layouts where the digits need
   // Shift); the checked one is the drawing colour.
   QMenu* ColorMenu = nullptr;
+  // View > Mirror Horizontally, Mirror Vertically: check items.
+  QAction* MirrorHorizontalMenu = nullptr;
+  QAction* MirrorVerticalMenu = nullptr;
+  // Tools: one check item for each tool of the editing grid, in the order of
+  // TileCanvas::Tool, and the buttons beside the grid that show them.
+  static constexpr int kToolCount = 9;
+  QAction* ToolItems[kToolCount] = {};
+  QToolButton* ToolButtons[kToolCount] = {};
   QAction* ZoomInMenu = nullptr;
   QAction* ZoomOutMenu = nullptr;
   QAction* ActualSizeMenu = nullptr;

@@ -12,11 +12,17 @@
 namespace kestrova {
 
 struct WindowLayout {
+  // The tool buttons in the strip beside the grid, two columns of them.
+  static constexpr int kToolButtons = 9;
+
   int cellSize = 0;
+  int across = 1, down = 1;  // the tiles of the block the grid shows
   QSize client;
   // In the client area, except the grid, which is in the tile panel.
   QRect tilePanel;
   QRect grid;
+  // In the tile panel, right of the grid, row by row.
+  std::array<QRect, kToolButtons> tools;
   std::array<QRect, 4> swatches;  // white, light gray, dark gray, black
   // The frame that marks the chosen colour, around each swatch.
   std::array<QRect, 4> selections;
@@ -27,7 +33,8 @@ struct WindowLayout {
 };
 
 // cellSize is a cell's side in the editing grid; labelWidth the width the
-// label's text takes in its font.
-WindowLayout LayOutWindow(int cellSize, int labelWidth);
+// label's text takes in its font; across and down the tiles of the block
+// the grid shows.
+WindowLayout LayOutWindow(int cellSize, int labelWidth, int across = 1, int down = 1);
 
 }  // namespace kestrova
