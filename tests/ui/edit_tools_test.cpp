@@ -708,9 +708,18 @@ TEST_F(EditToolsTest, TheDrawingColourItemsFollowTheColour) {
   EXPECT_EQ(checked(), 0);
   const Qt::Key topRow[] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl,
                             Qt::Key_Apostrophe};
-  void (TMainForm::*const swatches[])() = {
-      &TMainForm::Color1PanelClick, &TMainForm::Color2PanelClick, &TMainForm::Color3PanelClick,
-      &TMainForm::Color4PanelClick};
+  const auto swatch = [&](int k) {
+    switch (k) {
+      case 0:
+        return form->Color1PanelClick();
+      case 1:
+        return form->Color2PanelClick();
+      case 2:
+        return form->Color3PanelClick();
+      default:
+        return form->Color4PanelClick();
+    }
+  };
   struct Way {
     const char* name;
     std::function<void(int k)> choose;
@@ -719,7 +728,7 @@ TEST_F(EditToolsTest, TheDrawingColourItemsFollowTheColour) {
       {"digit", [&](int k) { Key(QKeySequence(Qt::Key_1 + k)); }},
       {"top row character", [&](int k) { QTest::keyClick(form->TileList, topRow[k]); }},
       {"menu item", [&](int k) { form->ColorKeys[k]->trigger(); }},
-      {"swatch", [&](int k) { (form.get()->*swatches[k])(); }},
+      {"swatch", swatch},
   };
   for (const Way& way : ways) {
     for (int k : {2, 3, 1, 0, 0}) {
