@@ -1,16 +1,25 @@
-// The editor's interactive costs: one painting step, selecting and removing
-// tiles in a 65,535-tile set with the repaints they cause, and the memory a
-// large set takes in the window.
+// The editor's interactive costs: one painting step, at the actual size and
+// at the largest zoom, selecting and removing tiles in a 65,535-tile set with
+// the repaints they cause, a zoom change with that set, and the memory a large
+// set takes in the window. The last lines give the ratio of the largest
+// zoom's paint step to its floor and the median zoom change against a frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListView>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kestrova/main_form.h"
 #include "kestrova/preview_window.h"
@@ -21,6 +30,26 @@
 namespace {
 
 constexpr std::size_t kLargeSet = 65535;
+// The largest cell size of the editing grid.
+constexpr int kLargestCell = std::end(kestrova::kGridCellSizes)[-1];
+// A frame at 60 Hz, in milliseconds.
+constexpr double kFrameMs = 16.0;
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The cell size below a cell size.
+int ZoomedOut(int cellSize) {
+  int below = cellSize;
+  for (int size : kestrova::kGridCellSizes) {
+    if (size < cellSize) below = size;
+  }
+  return below;
+}
 
 // Resident memory of this process in bytes.
 double ResidentBytes() {
@@ -77,6 +106,39 @@ void BM_WindowPaintStep(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowPaintStep)->Arg(0)->Arg(1);
 
+// Zooms the window in as far as its screen lets it.
+void ZoomToLargest(kestrova::TMainForm& form) {
+  for (int before = 0; before != form.CellSize();) {
+    before = form.CellSize();
+    form.ZoomInMenuClick();
+  }
+}
+
+// One step of a stroke in the window at the largest zoom its screen allows
+// (32 on the benchmarks' screen; the counter says which), the grid
+// repainted. Compared with BM_PaintStepFloorLargest at the end.
+void BM_WindowPaintStepLargest(benchmark::State& state) {
+  kestrova::TMainForm form;
+  form.show();
+  ZoomToLargest(form);
+  QApplication::processEvents();
+  const int cell = form.CellSize();
+  form.Color4PanelClick();
+  form.DrawBoxMouseDown(Qt::LeftButton, QPoint(cell / 2, cell / 2));
+  int i = 0;
+  for (auto _ : state) {
+    form.DrawBoxMouseMove(QPoint(cell * (i % 16) + cell / 2, cell * ((i / 16) % 16) + cell / 2));
+    form.DrawBox->repaint();
+    ++i;
+  }
+  form.DrawBoxMouseUp(Qt::LeftButton, QPoint(cell / 2, cell / 2));
+  state.counters["cell"] = cell;
+  form.hide();
+  while (form.History().CanUndo()) form.UndoMenuClick();  // leave with nothing to save
+  form.ActualSizeMenuClick();                             // and the next window at actual size
+}
+BENCHMARK(BM_WindowPaintStepLargest)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_SelectLastOfLargeSet(benchmark::State& state) {
   QTemporaryDir dir;
   kestrova::TMainForm form;
@@ -116,34 +178,89 @@ void BM_RemoveFirstOfLargeSet(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoveFirstOfLargeSet)->Unit(benchmark::kMicrosecond);
 
-// The floor for one paint step: the 129 x 129 grid picture written pixel by
-// pixel into an image, without QPainter.
-void BM_PaintStepFloor(benchmark::State& state) {
+// The floor for one paint step: the grid's picture, GridSide(cellSize)
+// square, written pixel by pixel into an image, without QPainter.
+void PaintStepFloor(benchmark::State& state, int cellSize) {
+  const int side = kestrova::GridSide(cellSize);
+  const int tileSide = kestrova::kTileSide * cellSize;
   kestrova::Tile tile{};
-  QImage picture(kestrova::kGridSize, kestrova::kGridSize, QImage::Format_RGB32);
+  QImage picture(side, side, QImage::Format_RGB32);
   QRgb colors[4];
   for (kestrova::ColorIndex c = 0; c < 4; ++c) colors[c] = kestrova::PaletteColor(c).rgb();
   const QRgb line = kestrova::kGridLineColor.rgb();
   int i = 0;
   for (auto _ : state) {
     kestrova::SetPixel(tile, i % 16, (i / 16) % 16, static_cast<kestrova::ColorIndex>(i % 4));
-    for (int y = 0; y < kestrova::kGridSize; ++y) {
+    for (int y = 0; y < side; ++y) {
       auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
-      if (y % kestrova::kGridCell == 0) {
-        for (int x = 0; x < kestrova::kGridSize; ++x) out[x] = line;
+      if (y % cellSize == 0) {
+        for (int x = 0; x < side; ++x) out[x] = line;
         continue;
       }
-      for (int x = 0; x < kestrova::kGridSize; ++x) {
-        out[x] = x % kestrova::kGridCell == 0 ? line
-                 : x < 128                    ? colors[kestrova::GetPixel(tile, x / 8, y / 8)]
-                                              : qRgb(255, 255, 255);
+      for (int x = 0; x < side; ++x) {
+        out[x] = x % cellSize == 0 ? line
+                 : x < tileSide    ? colors[kestrova::GetPixel(tile, x / cellSize, y / cellSize)]
+                                   : qRgb(255, 255, 255);
       }
     }
     benchmark::DoNotOptimize(picture.constBits());
     ++i;
   }
 }
+
+// At the actual size, 129 x 129.
+void BM_PaintStepFloor(benchmark::State& state) {
+  PaintStepFloor(state, kestrova::kGridCell);
+}
 BENCHMARK(BM_PaintStepFloor);
+
+// At the largest zoom, 513 x 513.
+void BM_PaintStepFloorLargest(benchmark::State& state) {
+  PaintStepFloor(state, kLargestCell);
+}
+BENCHMARK(BM_PaintStepFloorLargest)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A zoom change with 65,535 tiles loaded: the window laid out again at the
+// next cell size, in and out in turn between the two largest its screen
+// allows, and repainted whole, grid and list. The counters are the median
+// of the single changes and its share of a 16 ms frame.
+void BM_ZoomChangeLargeSet(benchmark::State& state) {
+  QTemporaryDir dir;
+  kestrova::TMainForm form;
+  form.show();
+  form.OpenFile(LargeTileFile(dir));
+  ZoomToLargest(form);
+  const int largest = form.CellSize();
+  form.ZoomOutMenuClick();
+  form.repaint();
+  QApplication::processEvents();
+  std::vector<double> steps;
+  bool in = false;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    in = !in;
+    if (in) {
+      form.ZoomInMenuClick();
+    } else {
+      form.ZoomOutMenuClick();
+    }
+    form.repaint();
+    QApplication::processEvents();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    steps.push_back(took.count() * 1e3);
+  }
+  if (form.CellSize() != (in ? largest : ZoomedOut(largest))) {
+    state.SkipWithError("the zoom did not change");
+  }
+  const double median = Median(steps);
+  state.counters["cell"] = largest;
+  state.counters["median_ms"] = median;
+  state.counters["frame_ratio"] = median / kFrameMs;
+  form.ActualSizeMenuClick();
+  form.hide();
+}
+BENCHMARK(BM_ZoomChangeLargeSet)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Removing the first tile of a set of the given size, the list and the grid
 // repainted; then (arg 1) undoing and redoing that remove instead.
@@ -219,13 +336,88 @@ void BM_MemoryOfLargeSet(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryOfLargeSet)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Shows the runs as usual and keeps the median times (real, CPU) of the
+// benchmarks that repeat, and the counters of every run.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  MedianReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      if (run.aggregate_name == "median") {
+        medians[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+      }
+      if (run.aggregate_name.empty() || run.aggregate_name == "median") {
+        for (const auto& [name, counter] : run.counters)
+          counters[run.run_name.function_name][name] = counter.value;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, std::pair<double, double>> medians;       // real, CPU
+  std::map<std::string, std::map<std::string, double>> counters;  // by benchmark
+};
+
+// The settings and the recovery copies of this run go to a folder of its
+// own; without a platform named, the window is offscreen on a 1280 x 1024
+// screen, where the grid zooms to its largest cell.
+class BenchEnvironment {
+ public:
+  BenchEnvironment() {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(QStringLiteral("data"))));
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    const QString config = home_.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly)) {
+      file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280,
+                    "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+      file.close();
+      qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    } else {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+  }
+
+ private:
+  QTemporaryDir home_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  BenchEnvironment environment;
+  // The offscreen platform says at every zoom that it cannot pass a fixed
+  // size on to a desktop; there is none.
+  static const QtMessageHandler qtHandler = qInstallMessageHandler(nullptr);
+  qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (!text.startsWith(QLatin1String("This plugin does not support")))
+          qtHandler(type, context, text);
+      });
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  const auto paint = reporter.medians.find("BM_WindowPaintStepLargest");
+  const auto floor = reporter.medians.find("BM_PaintStepFloorLargest");
+  if (paint != reporter.medians.end() && floor != reporter.medians.end() &&
+      floor->second.first > 0 && floor->second.second > 0) {
+    std::printf(
+        "BM_WindowPaintStepLargest (cell %d) / BM_PaintStepFloorLargest (cell %d), ratio of "
+        "medians: %.2f in real time, %.2f in CPU time\n",
+        static_cast<int>(reporter.counters[paint->first]["cell"]), kLargestCell,
+        paint->second.first / floor->second.first, paint->second.second / floor->second.second);
+  }
+  if (const auto zoom = reporter.counters.find("BM_ZoomChangeLargeSet");
+      zoom != reporter.counters.end()) {
+    std::printf(
+        "BM_ZoomChangeLargeSet (cells %d and %d), median of the changes: %.2f ms, "
+        "%.2f of a %.0f ms frame\n",
+        ZoomedOut(static_cast<int>(zoom->second["cell"])), static_cast<int>(zoom->second["cell"]),
+        zoom->second["median_ms"], zoom->second["frame_ratio"], kFrameMs);
+  }
   return 0;
 }

@@ -32,6 +32,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -62,7 +64,8 @@
 namespace kestrova {
 namespace {
 
-constexpr int kIconInterval = 400;  // ms
+constexpr int kIconInterval = 400;     // ms
+constexpr int kZoomStoreDelay = 1000;  // ms after the last zoom step
 // Where the first editor opens; the ones started while it runs open cascaded
 // from there, a title bar's height apart.
 constexpr QPoint kFirstWindowAt(230, 108);
@@ -170,6 +173,14 @@ QIcon ApplicationIcon() {
 }
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+  // Taking the window's slot writes its lock file and waits for the disk;
+  // that happens meanwhile the controls are made.
+  std::future<std::unique_ptr<WindowSlot>> slot;
+  try {
+    slot = std::async(std::launch::async, [] { return std::make_unique<WindowSlot>(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: the slot is taken below.
+  }
   setWindowTitle(QString::fromLatin1(kAppTitle));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -179,7 +190,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   createMenus();
   FormCreate();
   layout()->setSizeConstraint(QLayout::SetFixedSize);
-  slot_ = std::make_unique<WindowSlot>();
+  slot_ = slot.valid() ? slot.get() : std::make_unique<WindowSlot>();
   move(kFirstWindowAt + QPoint(1, 1) * TitleBarHeight(this) * slot_->Number());
   // The zoom chosen last, as far as the screen allows.
   SetCellSize(std::min(StoredCellSize(), LargestFittingCellSize()));
@@ -190,6 +201,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
 TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
+  StorePendingCellSize();
   // Its write in flight ends first; nothing of it reaches the window after.
   delete recovery_;
   recovery_ = nullptr;
@@ -474,7 +486,7 @@ void TMainForm::ZoomInMenuClick() {
   for (int cellSize : kGridCellSizes) {
     if (cellSize > CellSize() && cellSize <= largest) {
       SetCellSize(cellSize);
-      StoreCellSize(cellSize);
+      RememberCellSize();
       return;
     }
   }
@@ -485,7 +497,7 @@ void TMainForm::ZoomOutMenuClick() {
   for (auto size = std::rbegin(kGridCellSizes); size != std::rend(kGridCellSizes); ++size) {
     if (*size < CellSize()) {
       SetCellSize(*size);
-      StoreCellSize(*size);
+      RememberCellSize();
       return;
     }
   }
@@ -494,7 +506,26 @@ void TMainForm::ZoomOutMenuClick() {
 
 void TMainForm::ActualSizeMenuClick() {
   SetCellSize(kGridCell);
-  StoreCellSize(kGridCell);
+  RememberCellSize();
+}
+
+void TMainForm::RememberCellSize() {
+  // Writing the settings waits for the disk: a run of zoom steps is written
+  // once, a moment after the last, or when the window goes.
+  if (!zoomStoreTimer_) {
+    zoomStoreTimer_ = new QTimer(this);
+    zoomStoreTimer_->setSingleShot(true);
+    zoomStoreTimer_->setInterval(kZoomStoreDelay);
+    connect(zoomStoreTimer_, &QTimer::timeout, this, [this] { StoreCellSize(CellSize()); });
+  }
+  zoomStoreTimer_->start();
+}
+
+void TMainForm::StorePendingCellSize() {
+  if (zoomStoreTimer_ && zoomStoreTimer_->isActive()) {
+    zoomStoreTimer_->stop();
+    StoreCellSize(CellSize());
+  }
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -1311,6 +1342,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   if (mayClose) {
     // A normal end leaves no recovery copy behind.
     if (recovery_) recovery_->Close();
+    StorePendingCellSize();
     event->accept();
   } else {
     event->ignore();

@@ -276,6 +276,10 @@ class TMainForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Writes the zoom to the settings a moment after the last zoom step.
+  void RememberCellSize();
+  // Writes a zoom not written yet.
+  void StorePendingCellSize();
   // A command of the Tile menu that makes a tile of the selected one.
   struct TileCommand;
   static const TileCommand kTileCommands[];
@@ -355,7 +359,8 @@ class TMainForm : public QMainWindow {
   WindowLayout layout_;
   int labelWidth_ = 0;
   std::unique_ptr<WindowSlot> slot_;
-  bool placed_ = false;  // the first showing has checked the real frame
+  bool placed_ = false;               // the first showing has checked the real frame
+  QTimer* zoomStoreTimer_ = nullptr;  // made at the first zoom step
 };
 
 }  // namespace kestrova
