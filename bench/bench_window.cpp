@@ -393,6 +393,12 @@ void BM_BlockPaintFloor(benchmark::State& state) {
   const auto lineAt = [&](int at, int side) {
     return at % tileSide == 0 && at > 0 && at < side - 1 ? border : line;
   };
+  // Each column's tile of the row and column in that tile, or -1 on a line.
+  std::vector<int> columnTile(size.width()), columnX(size.width());
+  for (int x = 0; x < size.width(); ++x) {
+    columnTile[x] = x % cell == 0 ? -1 : x / tileSide;
+    columnX[x] = x % tileSide / cell;
+  }
   int i = 0;
   for (auto _ : state) {
     const QPoint at = SnakeCell(i);
@@ -410,9 +416,9 @@ void BM_BlockPaintFloor(benchmark::State& state) {
       const kestrova::Tile* row = &tiles[y / tileSide * kBlockSide];
       const int tileY = y % tileSide / cell;
       for (int x = 0; x < size.width(); ++x) {
-        out[x] = x % cell == 0
-                     ? lineAt(x, size.width())
-                     : colors[kestrova::GetPixel(row[x / tileSide], x % tileSide / cell, tileY)];
+        const int tile = columnTile[x];
+        out[x] = tile < 0 ? lineAt(x, size.width())
+                          : colors[kestrova::GetPixel(row[tile], columnX[x], tileY)];
       }
     }
     benchmark::DoNotOptimize(picture.constBits());
