@@ -1,8 +1,10 @@
 // The editor's interactive costs: one painting step, at the actual size and
 // at the largest zoom, selecting and removing tiles in a 65,535-tile set with
 // the repaints they cause, a zoom change with that set, and the memory a large
-// set takes in the window. The last lines give the ratio of the largest
-// zoom's paint step to its floor and the median zoom change against a frame.
+// set takes in the window; on a 4 x 4 block at its largest zoom, a pencil
+// step, a rectangle's drag step, and a fill and its undo. The last lines give
+// the ratios of the largest zoom's paint step and of the block's steps to
+// their floors, and the median zoom change against a frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -262,6 +264,239 @@ void BM_ZoomChangeLargeSet(benchmark::State& state) {
 }
 BENCHMARK(BM_ZoomChangeLargeSet)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The block the tool benchmarks edit: 4 x 4 tiles, the largest View > Block
+// offers.
+constexpr int kBlockSide = 4;
+constexpr int kBlockCells = kBlockSide * kestrova::kTileSide;  // cells across and down
+
+// A file of 16 blank tiles, one 4 x 4 block.
+QString BlockTileFile(QTemporaryDir& dir) {
+  const std::vector<kestrova::Tile> tiles(kBlockSide * kBlockSide);
+  const QString path = dir.filePath(QStringLiteral("block.t16"));
+  kestrova::WriteTileFile(path.toStdString(), "block", tiles);
+  return path;
+}
+
+// Opens the block's file in the window and shows its tiles as a 4 x 4 block
+// (View > Block) at the largest zoom the screen allows; false when the window
+// did not take the block.
+bool ShowLargestBlock(kestrova::TMainForm& form, const QString& path) {
+  form.show();
+  if (!form.OpenFile(path)) return false;
+  form.TileListClick(0);
+  form.BlockSizeItems[kestrova::TMainForm::kBlockSizeCount - 1]->trigger();
+  ZoomToLargest(form);
+  Repaint(form);
+  QApplication::processEvents();
+  return form.BlockAcross() == kBlockSide && form.BlockDown() == kBlockSide;
+}
+
+// Leaves nothing to save, and the next window at the actual size with one
+// tile shown.
+void LeaveBlock(kestrova::TMainForm& form) {
+  form.hide();
+  while (form.History().CanUndo()) form.UndoMenuClick();
+  form.ActualSizeMenuClick();
+  form.BlockSizeItems[0]->trigger();
+}
+
+// The centre of the block's cell (column, row) at a cell size.
+QPoint CellCentre(int column, int row, int cellSize) {
+  return QPoint(cellSize * column + cellSize / 2, cellSize * row + cellSize / 2);
+}
+
+// The i-th cell of a path through the block row by row, every other row
+// backwards, so that each step goes to a neighbouring cell.
+QPoint SnakeCell(int i) {
+  const int row = (i / kBlockCells) % kBlockCells;
+  const int along = i % kBlockCells;
+  return QPoint(row % 2 ? kBlockCells - 1 - along : along, row);
+}
+
+// The largest cell size of the 4 x 4 block in the window on this screen.
+int LargestBlockCell() {
+  static const int cell = [] {
+    QTemporaryDir dir;
+    kestrova::TMainForm form;
+    const int size = ShowLargestBlock(form, BlockTileFile(dir)) ? form.CellSize() : 0;
+    LeaveBlock(form);
+    return size;
+  }();
+  return cell;
+}
+
+// A tool step on the 4 x 4 block at its largest zoom: the tool chosen in the
+// Tools menu, pressed on the first cell, then each step one move of the
+// pointer to the next cell of SnakeCell's path and the grid repainted. The
+// pencil paints the cell; a shape tool shows the shape from the press to the
+// pointer. The drag ends and its change is undone after the loop.
+void BlockToolStep(benchmark::State& state, kestrova::TileCanvas::Tool tool) {
+  QTemporaryDir dir;
+  kestrova::TMainForm form;
+  if (!ShowLargestBlock(form, BlockTileFile(dir))) {
+    state.SkipWithError("the window did not show the 4 x 4 block");
+    LeaveBlock(form);
+    return;
+  }
+  const int cell = form.CellSize();
+  form.ToolItems[static_cast<int>(tool)]->trigger();
+  form.Color4PanelClick();
+  form.DrawBoxMouseDown(Qt::LeftButton, CellCentre(0, 0, cell));
+  int i = 1;
+  for (auto _ : state) {
+    const QPoint to = SnakeCell(i++);
+    form.DrawBoxMouseMove(CellCentre(to.x(), to.y(), cell));
+    form.DrawBox->repaint();
+  }
+  const QPoint last = SnakeCell(i - 1);
+  form.DrawBoxMouseUp(Qt::LeftButton, CellCentre(last.x(), last.y(), cell));
+  // The drag painted: the first cell is black.
+  if (kestrova::GetPixel(form.Tiles().TileAt(0), 0, 0) != 3) {
+    state.SkipWithError("the drag did not paint the block");
+  }
+  state.counters["cell"] = cell;
+  LeaveBlock(form);
+}
+
+// One move of a pencil stroke on the 4 x 4 block at its largest zoom.
+// Compared with BM_BlockPaintFloor at the end.
+void BM_BlockStrokeStep(benchmark::State& state) {
+  BlockToolStep(state, kestrova::TileCanvas::Tool::Pencil);
+}
+BENCHMARK(BM_BlockStrokeStep)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One move of the end of a rectangle's drag on the 4 x 4 block at its
+// largest zoom, the rectangle shown. Compared with BM_BlockPaintFloor.
+void BM_BlockRectangleDragStep(benchmark::State& state) {
+  BlockToolStep(state, kestrova::TileCanvas::Tool::Rectangle);
+}
+BENCHMARK(BM_BlockRectangleDragStep)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The floor for a step on the 4 x 4 block: its grid's picture at the largest
+// cell size it has in the window, 64 * cell + 1 square, written pixel by pixel
+// into an image, without QPainter; navy lines between cells and the clearer
+// line where two tiles meet.
+void BM_BlockPaintFloor(benchmark::State& state) {
+  const int cell = LargestBlockCell();
+  if (cell == 0) {
+    state.SkipWithError("the window did not show the 4 x 4 block");
+    return;
+  }
+  const QSize size = kestrova::BlockGridSize(kBlockSide, kBlockSide, cell);
+  const int tileSide = kestrova::kTileSide * cell;
+  std::vector<kestrova::Tile> tiles(kBlockSide * kBlockSide);
+  QImage picture(size, QImage::Format_RGB32);
+  QRgb colors[4];
+  for (kestrova::ColorIndex c = 0; c < 4; ++c) colors[c] = kestrova::PaletteColor(c).rgb();
+  const QRgb line = kestrova::kGridLineColor.rgb();
+  const QRgb border = kestrova::kTileBorderColor.rgb();
+  const auto lineAt = [&](int at, int side) {
+    return at % tileSide == 0 && at > 0 && at < side - 1 ? border : line;
+  };
+  // Each column's tile of the row and column in that tile, or -1 on a line.
+  std::vector<int> columnTile(size.width()), columnX(size.width());
+  for (int x = 0; x < size.width(); ++x) {
+    columnTile[x] = x % cell == 0 ? -1 : x / tileSide;
+    columnX[x] = x % tileSide / cell;
+  }
+  int i = 0;
+  for (auto _ : state) {
+    const QPoint at = SnakeCell(i);
+    kestrova::SetPixel(
+        tiles[at.y() / kestrova::kTileSide * kBlockSide + at.x() / kestrova::kTileSide],
+        at.x() % kestrova::kTileSide, at.y() % kestrova::kTileSide,
+        static_cast<kestrova::ColorIndex>(i % 4));
+    for (int y = 0; y < size.height(); ++y) {
+      auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      if (y % cell == 0) {
+        const QRgb rowLine = lineAt(y, size.height());
+        for (int x = 0; x < size.width(); ++x) out[x] = rowLine;
+        continue;
+      }
+      const kestrova::Tile* row = &tiles[y / tileSide * kBlockSide];
+      const int tileY = y % tileSide / cell;
+      for (int x = 0; x < size.width(); ++x) {
+        const int tile = columnTile[x];
+        out[x] = tile < 0 ? lineAt(x, size.width())
+                          : colors[kestrova::GetPixel(row[tile], columnX[x], tileY)];
+      }
+    }
+    benchmark::DoNotOptimize(picture.constBits());
+    ++i;
+  }
+  state.counters["cell"] = cell;
+}
+BENCHMARK(BM_BlockPaintFloor)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A fill of the whole blank 4 x 4 block at its largest zoom (Shift + left
+// click, in black), the grid and the list repainted; timed is the fill
+// (arg 0) or its undo through Edit > Undo (arg 1), the other step untimed.
+void FillBlock(benchmark::State& state, bool timeUndo) {
+  QTemporaryDir dir;
+  kestrova::TMainForm form;
+  if (!ShowLargestBlock(form, BlockTileFile(dir))) {
+    state.SkipWithError("the window did not show the 4 x 4 block");
+    LeaveBlock(form);
+    return;
+  }
+  const int cell = form.CellSize();
+  form.Color4PanelClick();
+  const QPoint middle = CellCentre(kBlockCells / 2, kBlockCells / 2, cell);
+  const auto fill = [&] {
+    form.DrawBoxMouseDown(Qt::LeftButton, middle, Qt::ShiftModifier);
+    form.DrawBoxMouseUp(Qt::LeftButton, middle);
+    Repaint(form);
+  };
+  const auto undo = [&] {
+    form.UndoMenu->trigger();
+    Repaint(form);
+  };
+  // The fill reaches the far corners of the block, and its undo clears them.
+  const auto corners = [&] {
+    return kestrova::GetPixel(form.Tiles().TileAt(0), 0, 0) +
+           kestrova::GetPixel(form.Tiles().TileAt(kBlockSide * kBlockSide - 1), 15, 15);
+  };
+  fill();
+  const bool filled = corners() == 6;
+  undo();
+  if (!filled || corners() != 0) {
+    state.SkipWithError("the fill did not cover the block, or its undo did not clear it");
+    LeaveBlock(form);
+    return;
+  }
+  QApplication::processEvents();
+  for (auto _ : state) {
+    if (timeUndo) {
+      state.PauseTiming();
+      fill();
+      QApplication::processEvents();
+      state.ResumeTiming();
+      undo();
+    } else {
+      fill();
+      state.PauseTiming();
+      undo();
+      QApplication::processEvents();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["cell"] = cell;
+  LeaveBlock(form);
+}
+
+void BM_BlockFill(benchmark::State& state) {
+  FillBlock(state, false);
+}
+BENCHMARK(BM_BlockFill)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+void BM_BlockFillUndo(benchmark::State& state) {
+  FillBlock(state, true);
+}
+BENCHMARK(BM_BlockFillUndo)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
 // Removing the first tile of a set of the given size, the list and the grid
 // repainted; then (arg 1) undoing and redoing that remove instead.
 void RemoveFirst(benchmark::State& state, bool undoRedo) {
@@ -410,6 +645,27 @@ int main(int argc, char** argv) {
         "medians: %.2f in real time, %.2f in CPU time\n",
         static_cast<int>(reporter.counters[paint->first]["cell"]), kLargestCell,
         paint->second.first / floor->second.first, paint->second.second / floor->second.second);
+  }
+  // The steps on the 4 x 4 block against their floors, and the targets.
+  struct Ratio {
+    const char* step;
+    const char* floor;
+    double target;
+  };
+  for (const Ratio& ratio : {Ratio{"BM_BlockStrokeStep", "BM_BlockPaintFloor", 3},
+                             Ratio{"BM_BlockRectangleDragStep", "BM_BlockPaintFloor", 3},
+                             Ratio{"BM_BlockFillUndo", "BM_BlockFill", 2}}) {
+    const auto step = reporter.medians.find(ratio.step);
+    const auto base = reporter.medians.find(ratio.floor);
+    if (step == reporter.medians.end() || base == reporter.medians.end() ||
+        base->second.first <= 0 || base->second.second <= 0)
+      continue;
+    std::printf(
+        "%s / %s (4 x 4 block, cell %d), ratio of medians: %.2f in real time, %.2f in CPU "
+        "time (target at most %.0f)\n",
+        ratio.step, ratio.floor, static_cast<int>(reporter.counters[ratio.step]["cell"]),
+        step->second.first / base->second.first, step->second.second / base->second.second,
+        ratio.target);
   }
   if (const auto zoom = reporter.counters.find("BM_ZoomChangeLargeSet");
       zoom != reporter.counters.end()) {
