@@ -21,6 +21,7 @@
 #include "disk_fault.h"
 #include "kestrova/preview_window.h"
 #include "kestrova/recovery_controller.h"
+#include "kestrova/tile_canvas.h"
 #include "kestrova/tile_clipboard.h"
 #include "soak.h"
 
@@ -143,8 +144,15 @@ void Soak::Execute(const Action& a) {
       QTest::mouseMove(grid, points[i]);
       if (static_cast<int>(i) - 1 == keyAfter) {
         // A command ends the stroke before it runs: a save writes the
-        // stroke so far.
+        // stroke so far, which only the grid's working copy holds yet.
         beforeCommand_ = Now();
+        if (form_->Drawing()) {
+          for (const TileChange& change : form_->DrawBox->ShownBlock().Changes()) {
+            if (change.index < beforeCommand_.tiles.size()) {
+              beforeCommand_.tiles[change.index] = change.tile;
+            }
+          }
+        }
         Activate();
         SendKey(QApplication::focusWidget() ? QApplication::focusWidget() : form_.get(),
                 a.Get("key"));
