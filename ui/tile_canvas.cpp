@@ -360,27 +360,10 @@ void TileCanvas::MoveShapeEnd(QPoint end, bool constrain) {
 }
 
 void TileCanvas::PaintTo(QPoint to) {
-  // Bresenham's line, so that a fast stroke leaves no gaps; cells outside
-  // the grid are left out.
-  int x = lastCell_.x();
-  int y = lastCell_.y();
-  const int dx = std::abs(to.x() - x);
-  const int dy = -std::abs(to.y() - y);
-  const int stepX = x < to.x() ? 1 : -1;
-  const int stepY = y < to.y() ? 1 : -1;
-  int error = dx + dy;
-  while (x != to.x() || y != to.y()) {
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += stepX;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += stepY;
-    }
-    PaintCell(QPoint(x, y));
-  }
+  // The line tool's own line, so that a fast stroke leaves no gaps; its first
+  // cell is the one painted last. Cells outside the grid are left out.
+  const std::vector<Cell> cells = Line({lastCell_.x(), lastCell_.y()}, {to.x(), to.y()});
+  for (std::size_t k = 1; k < cells.size(); ++k) PaintCell(QPoint(cells[k].x, cells[k].y));
   lastCell_ = to;
 }
 
