@@ -755,27 +755,47 @@ QImage DecodePictureBytes(const QByteArray& bytes, const std::string& path) {
   return DecodeBytes(bytes, path);
 }
 
-std::vector<Tile> PastedTiles(const ClipboardContent& content) {
-  if (content.tileBytes && content.tileBytes->size() >= static_cast<qsizetype>(kTileBytes)) {
-    Tile tile;
-    std::memcpy(tile.data(), content.tileBytes->constData(), kTileBytes);
-    return {tile};
-  }
-  QImage picture;
+QImage PastedPicture(const ClipboardContent& content) {
   if (content.pictureBytes) {
     const std::string& type = content.pictureType;
     if (!type.starts_with("image/")) {
       throw BadPicture(
           type, "The clipboard holds " + (type.empty() ? "data" : type) + " data, not a picture");
     }
-    picture = DecodePictureBytes(*content.pictureBytes, type);
-  } else if (content.image) {
-    picture = *content.image;
-    if (picture.isNull()) throw BadPicture({}, "The picture is empty");
-    CheckNotTooLarge({}, picture.size());
-  } else {
-    return {};
+    return DecodePictureBytes(*content.pictureBytes, type);
   }
+  if (content.image) {
+    if (content.image->isNull()) throw BadPicture({}, "The picture is empty");
+    CheckNotTooLarge({}, content.image->size());
+    return *content.image;
+  }
+  return {};
+}
+
+Pixels PictureGrays(const QImage& image, int maxWidth, int maxHeight) {
+  Pixels pixels;
+  if (image.isNull()) return pixels;
+  pixels.width = std::clamp(image.width(), 0, std::max(maxWidth, 0));
+  pixels.height = std::clamp(image.height(), 0, std::max(maxHeight, 0));
+  if (pixels.width == 0 || pixels.height == 0) return {};
+  pixels.values.resize(static_cast<std::size_t>(pixels.width) *
+                       static_cast<std::size_t>(pixels.height));
+  GrayRows rows(image);
+  for (int y = 0; y < pixels.height; ++y)
+    rows.Row(y, 1, pixels.width,
+             pixels.values.data() +
+                 static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width));
+  return pixels;
+}
+
+std::vector<Tile> PastedTiles(const ClipboardContent& content) {
+  if (content.tileBytes && content.tileBytes->size() >= static_cast<qsizetype>(kTileBytes)) {
+    Tile tile;
+    std::memcpy(tile.data(), content.tileBytes->constData(), kTileBytes);
+    return {tile};
+  }
+  QImage picture = PastedPicture(content);
+  if (picture.isNull()) return {};
   // A picture narrower or lower than a tile goes on white at the top left,
   // where a tile's worth of it is; its pixels are copied, not blended, so that
   // they map to grays as they would in a picture of a tile's size.

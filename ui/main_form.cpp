@@ -535,6 +535,19 @@ void TMainForm::StorePendingCellSize() {
   }
 }
 
+void TMainForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+    UpdateToolIcons();
+}
+
+void TMainForm::UpdateToolIcons() {
+  if (!ToolItems[kToolCount - 1]) return;  // not made yet
+  const QColor color = palette().color(QPalette::ButtonText);
+  for (int k = 0; k < kToolCount; ++k)
+    ToolItems[k]->setIcon(ToolIcon(static_cast<TileCanvas::Tool>(k), color));
+}
+
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (placed_) return;
@@ -548,9 +561,9 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 template <typename Handler>
-void TMainForm::Command(Handler handler) {
+void TMainForm::Command(Handler handler, SelectionUse selection) {
   Run([&] {
-    DrawBox->EndStroke();
+    if (selection == SelectionUse::Drop || !DrawBox->HasSelection()) DrawBox->EndStroke();
     document_.EndRename();
     if constexpr (std::is_member_function_pointer_v<Handler>) {
       (this->*handler)();
@@ -561,13 +574,15 @@ void TMainForm::Command(Handler handler) {
 }
 
 template <typename Handler>
-QAction* TMainForm::MakeAction(const QString& text, const QKeySequence& shortcut, Handler handler) {
+QAction* TMainForm::MakeAction(const QString& text, const QKeySequence& shortcut, Handler handler,
+                               SelectionUse selection) {
   auto* action = new QAction(text, this);
   action->setShortcut(shortcut);
   // The key shows beside the item wherever its menu opens, also where the
   // platform leaves keys out of menus that are not the menu bar's.
   action->setShortcutVisibleInContextMenu(true);
-  connect(action, &QAction::triggered, this, [this, handler] { Command(handler); });
+  connect(action, &QAction::triggered, this,
+          [this, handler, selection] { Command(handler, selection); });
   return action;
 }
 
@@ -636,10 +651,10 @@ void TMainForm::createActions() {
   UndoMenu = MakeAction(QStringLiteral("&Undo"), ctrl(Qt::Key_Z), &TMainForm::UndoMenuClick);
   RedoMenu = MakeAction(QStringLiteral("&Redo"), ctrl(Qt::Key_Y), &TMainForm::RedoMenuClick);
   RedoMenu->setShortcuts({ctrl(Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  CopyMenu =
-      MakeAction(QStringLiteral("&Copy Selected"), ctrl(Qt::Key_C), &TMainForm::CopyMenuClick);
+  CopyMenu = MakeAction(QStringLiteral("&Copy Selected"), ctrl(Qt::Key_C),
+                        &TMainForm::CopyMenuClick, SelectionUse::Keep);
   PasteMenu = MakeAction(QStringLiteral("&Paste into Selected Tile"), ctrl(Qt::Key_V),
-                         &TMainForm::PasteMenuClick);
+                         &TMainForm::PasteMenuClick, SelectionUse::Keep);
   PasteAsNewMenu = MakeAction(QStringLiteral("P&aste as New Tile"), ctrl(Qt::Key_B),
                               &TMainForm::PasteAsNewMenuClick);
 
@@ -699,14 +714,12 @@ void TMainForm::createActions() {
 
   // The tools: one key each, shown in the menu and in the buttons' tooltips.
   auto* toolGroup = new QActionGroup(this);
-  const QColor iconColor = palette().color(QPalette::ButtonText);
   for (int k = 0; k < kToolCount; ++k) {
     const ToolItem& item = kToolItems[k];
     const auto tool = static_cast<TileCanvas::Tool>(k);
     ToolItems[k] = MakeAction(QString::fromLatin1(item.text), QKeySequence(item.key),
                               [this, tool] { DrawBox->SetTool(tool); });
     ToolItems[k]->setCheckable(true);
-    ToolItems[k]->setIcon(ToolIcon(tool, iconColor));
     ToolItems[k]->setIconVisibleInMenu(false);
     const QString name = QString::fromLatin1(item.name);
     ToolItems[k]->setToolTip(QStringLiteral("%1 (%2)").arg(
@@ -716,6 +729,7 @@ void TMainForm::createActions() {
     ToolButtons[k]->setAccessibleName(name);
   }
   ToolItems[0]->setChecked(true);
+  UpdateToolIcons();
   MirrorHorizontalMenu = MakeAction(QStringLiteral("Mirror &Horizontally"), {}, [this] {
     DrawBox->SetMirror(MirrorHorizontalMenu->isChecked(), MirrorVerticalMenu->isChecked());
   });
@@ -1367,6 +1381,11 @@ void TMainForm::EditMenuClick() {
 }
 
 void TMainForm::CopyMenuClick() {
+  // With a selection on the grid, its pixels are what is copied.
+  if (DrawBox->HasSelection()) {
+    CopyPixelsToClipboard(DrawBox->SelectionPixels());
+    return;
+  }
   CopyTileToClipboard(tiles_.CurrentTileData());
 }
 
@@ -1380,6 +1399,18 @@ std::vector<Tile> TMainForm::TilesToPaste() {
 }
 
 void TMainForm::PasteMenuClick() {
+  // With a selection on the grid, the paste lands in it, at its top left.
+  if (const std::optional<CellRect> selection = DrawBox->Selection()) {
+    std::optional<Pixels> pixels;
+    try {
+      pixels = PixelsFromClipboard(selection->width, selection->height);
+    } catch (const BadPicture& error) {
+      ShowWarning(QStringLiteral("Could not paste the picture: %1.").arg(Described(error)));
+      return;
+    }
+    if (pixels) DrawBox->PasteIntoSelection(*pixels, "Paste");
+    return;
+  }
   const std::vector<Tile> tiles = TilesToPaste();
   if (tiles.empty()) return;
   // A picture's first cell is the tile: the one at its top left.

@@ -481,6 +481,32 @@ void TileCanvas::ClearSelection() {
   ReportDescription();
 }
 
+Pixels TileCanvas::SelectionPixels() const {
+  if (!selection_) return {};
+  return CopyPixels(ShownBlock(), *selection_);
+}
+
+void TileCanvas::PasteIntoSelection(const Pixels& pixels, const char* label) {
+  if (!selection_) return;
+  if (selectDrag_ != SelectDrag::None) FinishSelectDrag();
+  if (!selection_) return;
+  const kestrova::CellRect rect = *selection_;
+  // Only what falls inside the selection lands.
+  Pixels inside;
+  inside.width = std::min(pixels.width, rect.width);
+  inside.height = std::min(pixels.height, rect.height);
+  for (int y = 0; y < inside.height; ++y)
+    for (int x = 0; x < inside.width; ++x) inside.values.push_back(pixels.At(x, y));
+  Block block = ShownBlock();
+  Stamp(block, inside, Cell{rect.x, rect.y});
+  work_.reset();
+  floating_.reset();
+  lifted_.reset();
+  Guard([&] { history_.SetTiles(label, block.Changes()); });
+  update();
+  ReportDescription();
+}
+
 bool TileCanvas::event(QEvent* event) {
   // With a selection, Delete clears it rather than the tile.
   if (event->type() == QEvent::ShortcutOverride && selection_) {

@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStringList>
+#include <algorithm>
+#include <cstdint>
+#include <new>
 #include <utility>
 
 #include "kestrova/pictures.h"
@@ -57,15 +60,17 @@ bool ClipboardHasTileOrPicture() {
          (data->hasFormat(TileMimeFormat()) || data->hasImage() || !PictureType(*data).isEmpty());
 }
 
-std::vector<Tile> TilesFromClipboard() {
-  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-  if (!data) return {};
+namespace {
+
+// What the clipboard offers a paste now; with a whole tile under the tile
+// format no picture is fetched.
+ClipboardContent ClipboardNow() {
   ClipboardContent content;
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return content;
   if (data->hasFormat(TileMimeFormat())) {
     content.tileBytes = data->data(TileMimeFormat());
-    // A whole tile is all a paste takes: no picture is fetched then.
-    if (content.tileBytes->size() >= static_cast<qsizetype>(kTileBytes))
-      return PastedTiles(content);
+    if (content.tileBytes->size() >= static_cast<qsizetype>(kTileBytes)) return content;
   }
   // Picture bytes that are gone by now, or Qt's image of nothing, are no
   // picture: the paste does nothing, as for a tile that is gone.
@@ -80,7 +85,47 @@ std::vector<Tile> TilesFromClipboard() {
     QImage image = qvariant_cast<QImage>(data->imageData());
     if (!image.isNull()) content.image = std::move(image);
   }
-  return PastedTiles(content);
+  return content;
+}
+
+}  // namespace
+
+std::vector<Tile> TilesFromClipboard() {
+  return PastedTiles(ClipboardNow());
+}
+
+void CopyPixelsToClipboard(const Pixels& pixels) {
+  QImage image(pixels.width, pixels.height, QImage::Format_Indexed8);
+  if (image.isNull()) throw std::bad_alloc();
+  QList<QRgb> table;
+  for (ColorIndex i = 0; i < 4; ++i) table.push_back(PaletteColor(i).rgb());
+  image.setColorTable(table);
+  for (int y = 0; y < pixels.height; ++y) {
+    uchar* row = image.scanLine(y);
+    for (int x = 0; x < pixels.width; ++x) {
+      const std::uint8_t value = pixels.At(x, y);
+      row[x] = value == kNoPixel ? 0 : value;
+    }
+  }
+  auto* data = new QMimeData;
+  data->setImageData(image);
+  QGuiApplication::clipboard()->setMimeData(data);  // the clipboard owns it now
+}
+
+std::optional<Pixels> PixelsFromClipboard(int maxWidth, int maxHeight) {
+  const ClipboardContent content = ClipboardNow();
+  if (content.tileBytes && content.tileBytes->size() >= static_cast<qsizetype>(kTileBytes)) {
+    const Tile tile = PastedTiles(content).front();
+    Pixels pixels;
+    pixels.width = std::clamp(maxWidth, 0, kTileSide);
+    pixels.height = std::clamp(maxHeight, 0, kTileSide);
+    for (int y = 0; y < pixels.height; ++y)
+      for (int x = 0; x < pixels.width; ++x) pixels.values.push_back(GetPixel(tile, x, y));
+    return pixels;
+  }
+  const QImage picture = PastedPicture(content);
+  if (picture.isNull()) return std::nullopt;
+  return PictureGrays(picture, maxWidth, maxHeight);
 }
 
 }  // namespace kestrova

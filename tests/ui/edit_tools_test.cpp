@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionMenuItem>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "kestrova/preview_window.h"
 #include "kestrova/render.h"
 #include "kestrova/shapes.h"
+#include "kestrova/tile_clipboard.h"
 #include "kestrova/transforms.h"
 #include "kestrova/window_layout.h"
 #include "ui_test_support.h"
@@ -300,6 +304,24 @@ TEST_F(EditToolsTest, ToolsMenuKeysAndButtonsChooseTheTool) {
   }
 }
 
+// The tools' pictures are drawn in the palette's button text colour, also
+// after the palette changes (a dark theme chosen while the editor runs).
+TEST_F(EditToolsTest, ToolPicturesFollowThePalette) {
+  const auto colours = [&] {
+    std::set<QRgb> found;
+    const QImage image = form->ToolButtons[0]->icon().pixmap(QSize(16, 16)).toImage();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) == 255) found.insert(image.pixel(x, y));
+    return found;
+  };
+  EXPECT_EQ(colours(), std::set<QRgb>{form->palette().color(QPalette::ButtonText).rgb()});
+  QPalette palette = form->palette();
+  palette.setColor(QPalette::ButtonText, QColor(200, 30, 40));
+  form->setPalette(palette);
+  EXPECT_EQ(colours(), std::set<QRgb>{QColor(200, 30, 40).rgb()});
+}
+
 // With a selection on the grid, Delete clears the selection, not the tile.
 TEST_F(EditToolsTest, DeleteClearsTheSelectionWhenThereIsOne) {
   PutLopsided();
@@ -318,6 +340,80 @@ TEST_F(EditToolsTest, DeleteClearsTheSelectionWhenThereIsOne) {
   // Without one, Delete is the Clear command again.
   Key(QKeySequence(Qt::Key_Delete), form->DrawBox);
   EXPECT_EQ(form->Tiles().TileAt(0), Tile{});
+}
+
+// Copy and Paste of the Edit menu act on the selection when there is one:
+// the clipboard's picture is the selection's pixels in the exact grays, and
+// a paste lands at the selection's top left, only as much as it covers, as
+// one step together with a move not yet put down.
+TEST_F(EditToolsTest, CopyAndPasteActOnTheSelection) {
+  PutLopsided();
+  const auto select = [&](QPoint from, QPoint to) {
+    form->ToolItems[static_cast<int>(TileCanvas::Tool::Select)]->trigger();
+    QTest::mousePress(form->DrawBox, Qt::LeftButton, {}, CellCenter(from.x(), from.y()));
+    QTest::mouseMove(form->DrawBox, CellCenter(to.x(), to.y()));
+    QTest::mouseRelease(form->DrawBox, Qt::LeftButton, {}, CellCenter(to.x(), to.y()));
+    ASSERT_TRUE(form->DrawBox->HasSelection());
+  };
+  QClipboard* clipboard = QGuiApplication::clipboard();
+
+  // Copy: columns 0-2 of rows 0-1, which hold black, light gray and white.
+  select({0, 0}, {2, 1});
+  form->CopyMenu->trigger();
+  EXPECT_TRUE(form->DrawBox->HasSelection());
+  const QMimeData* data = clipboard->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_FALSE(data->hasFormat(TileMimeFormat()));
+  const QImage copied = clipboard->image();
+  ASSERT_EQ(copied.size(), QSize(3, 2));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      EXPECT_EQ(copied.pixel(x, y), PaletteColor(GetPixel(Lopsided(), x, y)).rgb()) << x << y;
+
+  // Paste: a 2 x 2 picture of dark gray and black into a 3 x 3 selection.
+  QImage picture(2, 2, QImage::Format_RGB32);
+  picture.fill(PaletteColor(2));
+  picture.setPixel(1, 1, PaletteColor(3).rgb());
+  clipboard->setImage(picture);
+  select({4, 1}, {6, 3});
+  const std::size_t steps = form->Document().History().Steps();
+  emit form->EditMenu->aboutToShow();
+  form->PasteMenu->trigger();
+  Tile pasted = Lopsided();
+  SetPixel(pasted, 4, 1, 2);
+  SetPixel(pasted, 5, 1, 2);
+  SetPixel(pasted, 4, 2, 2);
+  SetPixel(pasted, 5, 2, 3);
+  EXPECT_EQ(form->Tiles().TileAt(0), pasted);  // (6, 3) and (5, 2)'s neighbours left alone
+  EXPECT_EQ(form->UndoMenu->text(), "&Undo Paste");
+  EXPECT_EQ(form->Document().History().Steps(), steps + 1);
+  EXPECT_TRUE(form->DrawBox->HasSelection());
+  form->UndoMenu->trigger();
+  EXPECT_EQ(form->Tiles().TileAt(0), Lopsided());
+  form->RedoMenu->trigger();
+  EXPECT_EQ(form->Tiles().TileAt(0), pasted);
+
+  // A moved selection and the paste into it are one step.
+  select({0, 0}, {1, 0});
+  QTest::keyClick(form->DrawBox, Qt::Key_Down);
+  clipboard->setImage(picture);
+  const std::size_t before = form->Document().History().Steps();
+  emit form->EditMenu->aboutToShow();
+  form->PasteMenu->trigger();
+  EXPECT_EQ(form->Document().History().Steps(), before + 1);
+  Tile moved = pasted;
+  SetPixel(moved, 0, 0, 0);
+  SetPixel(moved, 1, 0, 0);
+  SetPixel(moved, 0, 1, 2);
+  SetPixel(moved, 1, 1, 2);
+  EXPECT_EQ(form->Tiles().TileAt(0), moved);
+  form->UndoMenu->trigger();
+  EXPECT_EQ(form->Tiles().TileAt(0), pasted);
+
+  // Without a selection, Copy is the tile again.
+  form->DrawBox->DropSelection();
+  form->CopyMenu->trigger();
+  EXPECT_TRUE(clipboard->mimeData()->hasFormat(TileMimeFormat()));
 }
 
 TEST_F(EditToolsTest, AStrokeIsOneStepAndTheItemsNameIt) {

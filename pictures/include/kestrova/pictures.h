@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kestrova/errors.h"
+#include "kestrova/selection.h"
 #include "kestrova/tile.h"
 
 namespace kestrova {
@@ -120,6 +121,16 @@ struct ClipboardContent {
   // the same process.
   std::optional<QImage> image;
 };
+
+// The picture in what the clipboard offers, leaving its tile aside: the
+// picture bytes, decoded as PastedTiles decodes them, or else the decoded
+// picture, refused when empty or larger than the limits above. A null image
+// when there is neither; throws BadPicture for a picture it cannot take.
+QImage PastedPicture(const ClipboardContent& content);
+
+// The grays of a picture's pixels, each chosen as an import chooses it, row
+// by row; only the top left maxWidth x maxHeight of a larger picture is read.
+Pixels PictureGrays(const QImage& image, int maxWidth, int maxHeight);
 
 // The tiles a paste takes from the clipboard, from the first of these that
 // is there:

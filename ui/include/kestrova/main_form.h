@@ -271,6 +271,9 @@ class TMainForm : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // The tools' pictures follow the palette.
+  void changeEvent(QEvent* event) override;
+  void UpdateToolIcons();
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -312,12 +315,15 @@ class TMainForm : public QMainWindow {
   // After a completed change: the recovery copy follows within two seconds,
   // or goes when there is nothing unsaved.
   void ScheduleRecovery();
-  // Runs a command of the window through Run, ending any stroke first.
+  // Runs a command of the window through Run, ending any stroke first; a
+  // command that acts on the grid's selection keeps it.
+  enum class SelectionUse : unsigned char { Drop, Keep };
   template <typename Handler>
-  void Command(Handler handler);
+  void Command(Handler handler, SelectionUse selection = SelectionUse::Drop);
   // An action of the window whose command runs through Command.
   template <typename Handler>
-  QAction* MakeAction(const QString& text, const QKeySequence& shortcut, Handler handler);
+  QAction* MakeAction(const QString& text, const QKeySequence& shortcut, Handler handler,
+                      SelectionUse selection = SelectionUse::Drop);
 
   void DocumentChanged(const Change& change);
   // Whether the change touches what the block shows.

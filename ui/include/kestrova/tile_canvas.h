@@ -118,6 +118,15 @@ class TileCanvas : public QWidget {
   void DropSelection();
   // Paints the selection white as one step, and selects nothing.
   void ClearSelection();
+  bool HasSelection() const { return selection_.has_value(); }
+  // The selection's pixels as the grid shows them (moved ones where they
+  // are now); kNoPixel where the block has no tile.
+  Pixels SelectionPixels() const;
+  // Puts the pixels down at the selection's top left, only as much of them
+  // as the selection covers, as one step named `label` (together with a
+  // move of the selection not yet put down). The selection stays, its
+  // pixels no longer lifted.
+  void PasteIntoSelection(const Pixels& pixels, const char* label);
 
   // The keyboard cursor's cell, anywhere on the block. It is shown only
   // while the grid has the focus and the keyboard was used last.

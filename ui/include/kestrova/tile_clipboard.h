@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
+#include "kestrova/selection.h"
 #include "kestrova/tile.h"
 
 namespace kestrova {
@@ -28,5 +30,14 @@ bool ClipboardHasTileOrPicture();
 // decoding of them, which knows no size limit. Nothing when the clipboard
 // has neither; throws BadPicture for a picture that cannot be pasted.
 std::vector<Tile> TilesFromClipboard();
+
+// Puts a selection's pixels on the clipboard as a picture in the palette's
+// exact grays; places without a pixel are white.
+void CopyPixelsToClipboard(const Pixels& pixels);
+// The pixels a paste into a selection of that size takes from the clipboard
+// now: the tile under the tile format, or else the picture's grays, only
+// their top left maxWidth x maxHeight. Nothing when the clipboard has
+// neither; throws BadPicture for a picture that cannot be pasted.
+std::optional<Pixels> PixelsFromClipboard(int maxWidth, int maxHeight);
 
 }  // namespace kestrova
