@@ -40,6 +40,7 @@
 #include "kestrova/document.h"
 #include "kestrova/errors.h"
 #include "kestrova/file_format.h"
+#include "kestrova/history_texts.h"
 #include "kestrova/input_kind.h"
 #include "kestrova/pictures.h"
 #include "kestrova/preview_window.h"
@@ -1005,13 +1006,8 @@ void TMainForm::MoveTileDownButtonClick() {
 
 void TMainForm::UpdateHistoryActions() {
   if (!UndoMenu) return;
-  const auto label = [](const char* verb, const std::string& step) {
-    return step.empty()
-               ? QString::fromLatin1(verb)
-               : QStringLiteral("%1 %2").arg(QLatin1String(verb), QString::fromStdString(step));
-  };
-  const QString undo = label("&Undo", history_.UndoLabel());
-  const QString redo = label("&Redo", history_.RedoLabel());
+  const QString undo = UndoText(history_.UndoLabel());
+  const QString redo = RedoText(history_.RedoLabel());
   if (UndoMenu->text() != undo) UndoMenu->setText(undo);
   if (RedoMenu->text() != redo) RedoMenu->setText(redo);
   UndoMenu->setEnabled(history_.CanUndo());
