@@ -40,8 +40,9 @@ def labels_in(path, text, problems):
             problems.append(f"{path}:{line}: a step label that cannot be read here: {argument}")
     for match in re.finditer(r'\blabel\s*=\s*"([^"\\]+)"', text):
         labels.add(match.group(1))
-    # The Tile menu's commands: {&TMainForm::Action, "menu text", key, "label", ...}.
-    for match in re.finditer(r'\{\s*&TMainForm::\w+,\s*"[^"]*",[^"{}]*?,\s*"([^"\\]*)"', text):
+    # The Tile menu's commands: {&TMainForm::Action, menu text, key, "label", ...}.
+    menu_text = r'(?:"[^"]*"|QT_TRANSLATE_NOOP\(\s*"[^"]*",\s*"[^"]*"\s*\))'
+    for match in re.finditer(r'\{\s*&TMainForm::\w+,\s*' + menu_text + r',[^"{}]*?,\s*"([^"\\]*)"', text):
         labels.add(match.group(1))
     return labels
 
