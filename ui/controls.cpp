@@ -617,7 +617,7 @@ void TileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                                palette.color(QPalette::Active, QPalette::HighlightedText)};
   const bool selected = option.state.testFlag(QStyle::State_Selected);
   PaintListEntry(*painter, option.rect, model->TileAt(index.row()),
-                 static_cast<std::size_t>(index.row()), selected, colors, option.font);
+                 index.data(Qt::AccessibleTextRole).toString(), selected, colors, option.font);
   if (!selected && model->InBlock(index.row())) {
     // Left of the tile's picture, in its margin.
     constexpr int kBarWidth = 3;

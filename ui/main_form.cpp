@@ -301,7 +301,8 @@ void TMainForm::createControls() {
   ColorGroup = new SwatchGroup(client, tr("Drawing colour"));
   for (int k = 0; k < 4; ++k) {
     auto* swatch = new SwatchPanel(client, static_cast<ColorIndex>(k));
-    swatch->setToolTip(QStringLiteral("%1 (%2)").arg(swatch->text()).arg(k + 1));
+    //: A tooltip: a control's name, and in brackets its key
+    swatch->setToolTip(tr("%1 (%2)").arg(swatch->text()).arg(k + 1));
     ColorGroup->addButton(swatch, k);
     swatch->setChecked(k == tiles_.CurrentColor());
     const auto click = clicks[k];
@@ -700,8 +701,9 @@ void TMainForm::createActions() {
                                                           {MoveTileUpButton, MoveTileUpMenu},
                                                           {MoveTileDownButton, MoveTileDownMenu}};
   for (const auto& [button, action] : buttonKeys) {
-    button->setToolTip(QStringLiteral("%1 (%2)").arg(
-        button->accessibleName(), action->shortcut().toString(QKeySequence::NativeText)));
+    //: A tooltip: a control's name, and in brackets its key
+    button->setToolTip(tr("%1 (%2)").arg(button->accessibleName(),
+                                         action->shortcut().toString(QKeySequence::NativeText)));
   }
 
   ShowGridMenu = MakeAction(tr("&Show Grid"), ctrl(Qt::Key_G), &TMainForm::ShowGridMenuClick);
@@ -743,8 +745,9 @@ void TMainForm::createActions() {
     ToolItems[k]->setIcon(ToolIcon(tool, iconColor));
     ToolItems[k]->setIconVisibleInMenu(false);
     const QString name = tr(item.name);
-    ToolItems[k]->setToolTip(QStringLiteral("%1 (%2)").arg(
-        name, QKeySequence(item.key).toString(QKeySequence::NativeText)));
+    //: A tooltip: a control's name, and in brackets its key
+    ToolItems[k]->setToolTip(
+        tr("%1 (%2)").arg(name, QKeySequence(item.key).toString(QKeySequence::NativeText)));
     toolGroup->addAction(ToolItems[k]);
     ToolButtons[k]->setDefaultAction(ToolItems[k]);
     ToolButtons[k]->setAccessibleName(name);
