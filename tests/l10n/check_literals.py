@@ -13,8 +13,8 @@ A literal is taken as not meant for people when
     never read: settings keys, MIME types and clipboard format names, file
     name patterns, object and style names, the program's own name where it
     is a name, command line option names;
-  * it holds no letters once %1-style arguments are taken out ("+", "%1 (%2)",
-    "&%1 %2");
+  * it holds no letters once escapes (\\n), Qt's arguments (%1, %L1, %n) and
+    printf's conversions (%s) are taken out ("+", "%1 (%2)", "&%1 %2", "\\n");
   * it has the shape of a key: one word that starts with a small letter, of
     letters, digits, '_' and '-' ("recentFiles", "blockAcross", "png",
     "edit-paste"), also after one or two '-' (command line options: "--name");
@@ -44,13 +44,16 @@ TRANSLATING = {
 }
 FOR_DEVELOPERS = {"qDebug", "qInfo", "qWarning", "qCritical", "qFatal", "Q_ASSERT_X", "static_assert"}
 
-ARGUMENT = re.compile(r"%(\d{1,2}|n|L\d{1,2})")
+# Qt's arguments (%1, %L1, %n) and printf's conversions (%s, %d, %%).
+ARGUMENT = re.compile(r"%(\d{1,2}|n|Ln|L\d{1,2}|[-+ #0]*\d*(\.\d+)?[sdiufxXcp%])")
+ESCAPE = re.compile(r"\\(x[0-9A-Fa-f]+|u[0-9A-Fa-f]{4}|U[0-9A-Fa-f]{8}|[0-7]{1,3}|.)", re.S)
 KEY = re.compile(r"(-{1,2})?[a-z][A-Za-z0-9_\-]*")
 MIME = re.compile(r"[a-z]+/[A-Za-z0-9.+\-]+(;.*)?", re.S)
 PATH = re.compile(r"[a-z0-9_.*/%\-]*[.*/][a-z0-9_.*/%\-]*")
 
 
 def for_people(text):
+    text = ESCAPE.sub("", text)
     bare = ARGUMENT.sub("", text)
     if not re.search(r"[A-Za-z]", bare):
         return False
