@@ -248,8 +248,7 @@ void RecoveryController::Offer(const std::function<void(RecoveryContents)>& rest
       continue;
     }
     if (!copy) continue;  // another editor offers it
-    // What the work was on, and when it was last copied: "the unsaved work on
-    // "/home/a/tiles.t16" from Tuesday...".
+    // When the work was last copied, as the user's locale writes it.
     const QString when =
         QLocale().toString(QDateTime::fromSecsSinceEpoch(copy->savedAt), QLocale::LongFormat);
     // Each sentence names the work whole: on a file, or on a set that had none.
