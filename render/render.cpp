@@ -157,7 +157,7 @@ QRect ListEntryTileRect(const QRect& rect) {
   return QRect(rect.left() + 4, rect.top() + 4, kTileSide, kTileSide);
 }
 
-void PaintListEntry(QPainter& painter, const QRect& rect, const Tile& tile, std::size_t index,
+void PaintListEntry(QPainter& painter, const QRect& rect, const Tile& tile, const QString& label,
                     bool selected, const ListEntryColors& colors, const QFont& font) {
   painter.save();
   painter.fillRect(rect, selected ? colors.highlight : colors.window);
@@ -166,8 +166,7 @@ void PaintListEntry(QPainter& painter, const QRect& rect, const Tile& tile, std:
   painter.setPen(selected ? colors.highlightedText : colors.windowText);
   const QFontMetrics metrics(font);
   const int top = rect.top() + (rect.height() - metrics.height()) / 2;
-  painter.drawText(QPoint(rect.left() + 24, top + metrics.ascent()),
-                   QStringLiteral("Tile %1").arg(static_cast<qulonglong>(index) + 1));
+  painter.drawText(QPoint(rect.left() + 24, top + metrics.ascent()), label);
   painter.restore();
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QIconEngine>
@@ -26,8 +27,10 @@
 namespace kestrova {
 
 QString ColorName(ColorIndex color) {
-  static const char* const names[] = {"White", "Light Gray", "Dark Gray", "Black"};
-  return QString::fromLatin1(names[color & 3u]);
+  static const char* const names[] = {
+      QT_TRANSLATE_NOOP("Colour", "White"), QT_TRANSLATE_NOOP("Colour", "Light Gray"),
+      QT_TRANSLATE_NOOP("Colour", "Dark Gray"), QT_TRANSLATE_NOOP("Colour", "Black")};
+  return QCoreApplication::translate("Colour", names[color & 3u]);
 }
 
 namespace {
@@ -434,7 +437,7 @@ class TriangleIconEngine final : public QIconEngine {
   QIconEngine* clone() const override {
     return new TriangleIconEngine(up_, color_, disabledColor_);
   }
-  QString key() const override { return QStringLiteral("KestrovaTriangle"); }
+  QString key() const override { return QStringLiteral("KestrovaTriangle"); }  // no-tr: style key
 
  private:
   bool up_;
@@ -497,7 +500,10 @@ QVariant TileListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_) return {};
   // The label goes with the place, not with the tile: the delegate draws it,
   // and it is no item data that would have to travel with a moved row.
-  if (role == Qt::AccessibleTextRole) return QStringLiteral("Tile %1").arg(index.row() + 1);
+  if (role == Qt::AccessibleTextRole) {
+    //: A tile's entry in the list, for screen readers: its number
+    return tr("Tile %L1").arg(index.row() + 1);
+  }
   if (role == InBlockRole) return InBlock(index.row());
   return {};
 }
@@ -611,7 +617,7 @@ void TileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                                palette.color(QPalette::Active, QPalette::HighlightedText)};
   const bool selected = option.state.testFlag(QStyle::State_Selected);
   PaintListEntry(*painter, option.rect, model->TileAt(index.row()),
-                 static_cast<std::size_t>(index.row()), selected, colors, option.font);
+                 index.data(Qt::AccessibleTextRole).toString(), selected, colors, option.font);
   if (!selected && model->InBlock(index.row())) {
     // Left of the tile's picture, in its margin.
     constexpr int kBarWidth = 3;
@@ -670,12 +676,16 @@ void VarNameEditBox::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void VarNameEditBox::contextMenuEvent(QContextMenuEvent* event) {
+  // Qt's own text in Qt's own translation, which Kestrova's leaves alone.
+  static const char* const kQtContext = "QLineEdit";  // no-tr: Qt's context
+  static const char* const kQtPaste = "&Paste";       // no-tr: Qt's text
   std::unique_ptr<QMenu> menu(createStandardContextMenu());
   for (QAction* action : menu->actions()) {
     // Qt names the Paste item only from 6.5 on; before, its label (with the
     // shortcut after a tab) tells it apart, translated like Qt's own.
     if (action->objectName() == QLatin1String("edit-paste") ||
-        action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) {
+        action->text().section(QLatin1Char('\t'), 0, 0) ==
+            QCoreApplication::translate(kQtContext, kQtPaste)) {
       action->disconnect();
       connect(action, &QAction::triggered, this,
               [this] { InsertFiltered(QApplication::clipboard()->text()); });

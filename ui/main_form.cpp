@@ -40,6 +40,7 @@
 #include "kestrova/document.h"
 #include "kestrova/errors.h"
 #include "kestrova/file_format.h"
+#include "kestrova/history_texts.h"
 #include "kestrova/input_kind.h"
 #include "kestrova/pictures.h"
 #include "kestrova/preview_window.h"
@@ -73,20 +74,31 @@ constexpr int kPreviewGap = 8;  // between the main window and the preview
 
 // The tools of the Tools menu, in the order of TileCanvas::Tool.
 struct ToolItem {
-  const char* text;  // of the menu item
-  const char* name;  // of the button, for its tooltip and screen readers
+  const char* text;  // of the menu item, to translate
+  const char* name;  // of the button, for its tooltip and screen readers, to translate
   QKeyCombination key;
 };
 constexpr ToolItem kToolItems[] = {
-    {"&Pencil", "Pencil", QKeyCombination(Qt::Key_B)},
-    {"&Line", "Line", QKeyCombination(Qt::Key_L)},
-    {"&Rectangle", "Rectangle", QKeyCombination(Qt::Key_R)},
-    {"Filled Rect&angle", "Filled Rectangle", QKeyCombination(Qt::SHIFT, Qt::Key_R)},
-    {"&Ellipse", "Ellipse", QKeyCombination(Qt::Key_E)},
-    {"Filled Ellip&se", "Filled Ellipse", QKeyCombination(Qt::SHIFT, Qt::Key_E)},
-    {"&Fill", "Fill", QKeyCombination(Qt::Key_G)},
-    {"Pick &Colour", "Pick Colour", QKeyCombination(Qt::Key_O)},
-    {"Selec&t", "Select", QKeyCombination(Qt::Key_M)},
+    {QT_TRANSLATE_NOOP("kestrova::TMainForm", "&Pencil"),
+     QT_TRANSLATE_NOOP("kestrova::TMainForm", "Pencil"), QKeyCombination(Qt::Key_B)},
+    {QT_TRANSLATE_NOOP("kestrova::TMainForm", "&Line"),
+     QT_TRANSLATE_NOOP("kestrova::TMainForm", "Line"), QKeyCombination(Qt::Key_L)},
+    {QT_TRANSLATE_NOOP("kestrova::TMainForm", "&Rectangle"),
+     QT_TRANSLATE_NOOP("kestrova::TMainForm", "Rectangle"), QKeyCombination(Qt::Key_R)},
+    {QT_TRANSLATE_NOOP("kestrova::TMainForm", "Filled Rect&angle"),
+     QT_TRANSLATE_NOOP("kestrova::TMainForm", "Filled Rectangle"),
+     QKeyCombination(Qt::SHIFT, Qt::Key_R)},
+    {QT_TRANSLATE_NOOP("kestrova::TMainForm", "&Ellipse"),
+     QT_TRANSLATE_NOOP("kestrova::TMainForm", "Ellipse"), QKeyCombination(Qt::Key_E)},
+    {QT_TRANSLATE_NOOP("kestrova::TMainForm", "Filled Ellip&se"),
+     QT_TRANSLATE_NOOP("kestrova::TMainForm", "Filled Ellipse"),
+     QKeyCombination(Qt::SHIFT, Qt::Key_E)},
+    {QT_TRANSLATE_NOOP("kestrova::TMainForm", "&Fill"),
+     QT_TRANSLATE_NOOP("kestrova::TMainForm", "Fill"), QKeyCombination(Qt::Key_G)},
+    {QT_TRANSLATE_NOOP("kestrova::TMainForm", "Pick &Colour"),
+     QT_TRANSLATE_NOOP("kestrova::TMainForm", "Pick Colour"), QKeyCombination(Qt::Key_O)},
+    {QT_TRANSLATE_NOOP("kestrova::TMainForm", "Selec&t"),
+     QT_TRANSLATE_NOOP("kestrova::TMainForm", "Select"), QKeyCombination(Qt::Key_M)},
 };
 
 // A tool's picture for its button: 16 x 16 pixels in `color` on nothing.
@@ -145,14 +157,19 @@ QIcon ToolIcon(TileCanvas::Tool tool, const QColor& color) {
 // The sizes View > Block offers, in its order.
 struct BlockSize {
   int across, down;
-  const char* text;
+  const char* text;  // to translate
 };
 constexpr BlockSize kBlockSizes[] = {
-    {1, 1, "&1 \u00d7 1"}, {2, 1, "&2 \u00d7 1"}, {1, 2, "1 \u00d7 &2"},
-    {2, 2, "2 \u00d7 &2"}, {3, 3, "&3 \u00d7 3"}, {4, 4, "&4 \u00d7 4"},
+    //: View > Block: a block of tiles, across by down
+    {1, 1, QT_TRANSLATE_NOOP("kestrova::TMainForm", "&1 \u00d7 1")},
+    {2, 1, QT_TRANSLATE_NOOP("kestrova::TMainForm", "&2 \u00d7 1")},
+    {1, 2, QT_TRANSLATE_NOOP("kestrova::TMainForm", "1 \u00d7 &2")},
+    {2, 2, QT_TRANSLATE_NOOP("kestrova::TMainForm", "2 \u00d7 &2")},
+    {3, 3, QT_TRANSLATE_NOOP("kestrova::TMainForm", "&3 \u00d7 3")},
+    {4, 4, QT_TRANSLATE_NOOP("kestrova::TMainForm", "&4 \u00d7 4")},
 };
-const char kBlockAcrossKey[] = "blockAcross";
-const char kBlockDownKey[] = "blockDown";
+const char kBlockAcrossKey[] = "blockAcross";  // no-tr: settings key
+const char kBlockDownKey[] = "blockDown";      // no-tr: settings key
 
 QIcon LoadFrameIcon(int frame) {
   QIcon icon;
@@ -281,10 +298,11 @@ void TMainForm::createControls() {
   SwatchPanel** swatches[] = {&Color1Panel, &Color2Panel, &Color3Panel, &Color4Panel};
   void (TMainForm::*clicks[])() = {&TMainForm::Color1PanelClick, &TMainForm::Color2PanelClick,
                                    &TMainForm::Color3PanelClick, &TMainForm::Color4PanelClick};
-  ColorGroup = new SwatchGroup(client, QStringLiteral("Drawing colour"));
+  ColorGroup = new SwatchGroup(client, tr("Drawing colour"));
   for (int k = 0; k < 4; ++k) {
     auto* swatch = new SwatchPanel(client, static_cast<ColorIndex>(k));
-    swatch->setToolTip(QStringLiteral("%1 (%2)").arg(swatch->text()).arg(k + 1));
+    //: A tooltip: a control's name, and in brackets its key
+    swatch->setToolTip(tr("%1 (%2)").arg(swatch->text()).arg(k + 1));
     ColorGroup->addButton(swatch, k);
     swatch->setChecked(k == tiles_.CurrentColor());
     const auto click = clicks[k];
@@ -348,13 +366,13 @@ void TMainForm::createControls() {
   ShowArrowGlyph(MoveTileDownButton, false);
   // Named for what they do, not for the signs they show.
   const std::pair<QPushButton*, const char*> buttonNames[] = {
-      {AddTileButton, "Add Tile"},
-      {RemoveTileButton, "Remove Tile"},
-      {MoveTileUpButton, "Move Tile Up"},
-      {MoveTileDownButton, "Move Tile Down"}};
+      {AddTileButton, QT_TR_NOOP("Add Tile")},
+      {RemoveTileButton, QT_TR_NOOP("Remove Tile")},
+      {MoveTileUpButton, QT_TR_NOOP("Move Tile Up")},
+      {MoveTileDownButton, QT_TR_NOOP("Move Tile Down")}};
   for (const auto& [button, name] : buttonNames) {
-    button->setAccessibleName(QString::fromLatin1(name));
-    button->setToolTip(QString::fromLatin1(name));
+    button->setAccessibleName(tr(name));
+    button->setToolTip(tr(name));
   }
   connect(AddTileButton, &QPushButton::clicked, this,
           [this] { Command(&TMainForm::AddTileClick); });
@@ -365,7 +383,7 @@ void TMainForm::createControls() {
   connect(MoveTileDownButton, &QPushButton::clicked, this,
           [this] { Command(&TMainForm::MoveTileDownButtonClick); });
 
-  VarNameLabel = new QLabel(QStringLiteral("Variable Name (8 chars maximum) :"), client);
+  VarNameLabel = new QLabel(tr("Variable Name (8 chars maximum) :"), client);
   // The label should fit in its place beside the name box; narrow the font a
   // little where it is wide, and where even that is not enough the window
   // makes room for it. Each width measured loads a font of its own, so the
@@ -589,9 +607,9 @@ QAction* TMainForm::MakeAction(const QString& text, const QKeySequence& shortcut
 struct TMainForm::TileCommand {
   enum class Place { Replace, After };  // the selected tile, or a new one after it
   QAction* TMainForm::*action;
-  const char* text;
+  const char* text;  // of the menu item, to translate
   QKeyCombination key;
-  const char* label;  // of the step in the edit history
+  const char* label;  // of the step in the edit history, as it keeps it
   Place place;
   Tile (*make)(const Tile& selected, ColorIndex colour);
 };
@@ -608,100 +626,119 @@ Tile Apply(const Tile& selected, ColorIndex) {
 
 // In the order the Tile menu lists them.
 const TMainForm::TileCommand TMainForm::kTileCommands[] = {
-    {&TMainForm::FlipHorizontalMenu, "Flip &Horizontal", Qt::SHIFT | Qt::Key_H, "Flip Horizontal",
+    {&TMainForm::FlipHorizontalMenu, QT_TRANSLATE_NOOP("kestrova::TMainForm", "Flip &Horizontal"),
+     Qt::SHIFT | Qt::Key_H,
+     "Flip Horizontal",  // no-tr: step label
      TileCommand::Place::Replace, Apply<FlipHorizontal>},
-    {&TMainForm::FlipVerticalMenu, "Flip &Vertical", Qt::SHIFT | Qt::Key_V, "Flip Vertical",
+    {&TMainForm::FlipVerticalMenu, QT_TRANSLATE_NOOP("kestrova::TMainForm", "Flip &Vertical"),
+     Qt::SHIFT | Qt::Key_V,
+     "Flip Vertical",  // no-tr: step label
      TileCommand::Place::Replace, Apply<FlipVertical>},
-    {&TMainForm::RotateClockwiseMenu, "Rotate &Clockwise", Qt::CTRL | Qt::Key_R, "Rotate Clockwise",
+    {&TMainForm::RotateClockwiseMenu, QT_TRANSLATE_NOOP("kestrova::TMainForm", "Rotate &Clockwise"),
+     Qt::CTRL | Qt::Key_R,
+     "Rotate Clockwise",  // no-tr: step label
      TileCommand::Place::Replace, Apply<RotateClockwise>},
-    {&TMainForm::RotateCounterClockwiseMenu, "Rotate C&ounter-clockwise",
-     Qt::CTRL | Qt::SHIFT | Qt::Key_R, "Rotate Counter-clockwise", TileCommand::Place::Replace,
-     Apply<RotateCounterClockwise>},
-    {&TMainForm::ShiftLeftMenu, "Shift &Left", Qt::SHIFT | Qt::Key_Left, "Shift Left",
+    {&TMainForm::RotateCounterClockwiseMenu,
+     QT_TRANSLATE_NOOP("kestrova::TMainForm", "Rotate C&ounter-clockwise"),
+     Qt::CTRL | Qt::SHIFT | Qt::Key_R,
+     "Rotate Counter-clockwise",  // no-tr: step label
+     TileCommand::Place::Replace, Apply<RotateCounterClockwise>},
+    {&TMainForm::ShiftLeftMenu, QT_TRANSLATE_NOOP("kestrova::TMainForm", "Shift &Left"),
+     Qt::SHIFT | Qt::Key_Left,
+     "Shift Left",  // no-tr: step label
      TileCommand::Place::Replace, Apply<ShiftLeft>},
-    {&TMainForm::ShiftRightMenu, "Shift &Right", Qt::SHIFT | Qt::Key_Right, "Shift Right",
+    {&TMainForm::ShiftRightMenu, QT_TRANSLATE_NOOP("kestrova::TMainForm", "Shift &Right"),
+     Qt::SHIFT | Qt::Key_Right,
+     "Shift Right",  // no-tr: step label
      TileCommand::Place::Replace, Apply<ShiftRight>},
-    {&TMainForm::ShiftUpMenu, "Shift &Up", Qt::SHIFT | Qt::Key_Up, "Shift Up",
+    {&TMainForm::ShiftUpMenu, QT_TRANSLATE_NOOP("kestrova::TMainForm", "Shift &Up"),
+     Qt::SHIFT | Qt::Key_Up,
+     "Shift Up",  // no-tr: step label
      TileCommand::Place::Replace, Apply<ShiftUp>},
-    {&TMainForm::ShiftDownMenu, "Shift &Down", Qt::SHIFT | Qt::Key_Down, "Shift Down",
+    {&TMainForm::ShiftDownMenu, QT_TRANSLATE_NOOP("kestrova::TMainForm", "Shift &Down"),
+     Qt::SHIFT | Qt::Key_Down,
+     "Shift Down",  // no-tr: step label
      TileCommand::Place::Replace, Apply<ShiftDown>},
-    {&TMainForm::InvertMenu, "&Invert", Qt::CTRL | Qt::Key_I, "Invert", TileCommand::Place::Replace,
-     Apply<Invert>},
-    {&TMainForm::ClearMenu, "Cl&ear", Qt::Key_Delete, "Clear", TileCommand::Place::Replace,
-     [](const Tile&, ColorIndex) { return BlankTile(); }},
-    {&TMainForm::FillMenu, "&Fill with Drawing Colour", Qt::ALT | Qt::Key_Backspace, "Fill",
+    {&TMainForm::InvertMenu, QT_TRANSLATE_NOOP("kestrova::TMainForm", "&Invert"),
+     Qt::CTRL | Qt::Key_I,
+     "Invert",  // no-tr: step label
+     TileCommand::Place::Replace, Apply<Invert>},
+    {&TMainForm::ClearMenu, QT_TRANSLATE_NOOP("kestrova::TMainForm", "Cl&ear"), Qt::Key_Delete,
+     "Clear",  // no-tr: step label
+     TileCommand::Place::Replace, [](const Tile&, ColorIndex) { return BlankTile(); }},
+    {&TMainForm::FillMenu, QT_TRANSLATE_NOOP("kestrova::TMainForm", "&Fill with Drawing Colour"),
+     Qt::ALT | Qt::Key_Backspace,
+     "Fill",  // no-tr: step label
      TileCommand::Place::Replace, [](const Tile&, ColorIndex colour) { return Filled(colour); }},
-    {&TMainForm::InsertBlankMenu, "Insert &Blank Tile", Qt::Key_Insert, "Insert Blank Tile",
+    {&TMainForm::InsertBlankMenu, QT_TRANSLATE_NOOP("kestrova::TMainForm", "Insert &Blank Tile"),
+     Qt::Key_Insert,
+     "Insert Blank Tile",  // no-tr: step label
      TileCommand::Place::After, [](const Tile&, ColorIndex) { return BlankTile(); }},
-    {&TMainForm::DuplicateMenu, "Du&plicate Tile", Qt::CTRL | Qt::Key_D, "Duplicate Tile",
+    {&TMainForm::DuplicateMenu, QT_TRANSLATE_NOOP("kestrova::TMainForm", "Du&plicate Tile"),
+     Qt::CTRL | Qt::Key_D,
+     "Duplicate Tile",  // no-tr: step label
      TileCommand::Place::After, [](const Tile& selected, ColorIndex) { return selected; }},
 };
 
 void TMainForm::createActions() {
   const auto ctrl = [](Qt::Key key) { return QKeySequence(Qt::CTRL | key); };
-  NewMenu = MakeAction(QStringLiteral("&New"), ctrl(Qt::Key_N), &TMainForm::NewMenuClick);
-  OpenMenu = MakeAction(QStringLiteral("&Open"), ctrl(Qt::Key_O), &TMainForm::OpenMenuClick);
-  SaveMenu = MakeAction(QStringLiteral("&Save"), ctrl(Qt::Key_S), &TMainForm::SaveMenuClick);
-  SaveAsMenu = MakeAction(QStringLiteral("Save &As..."), {}, &TMainForm::SaveAsMenuClick);
-  ImportPictureMenu =
-      MakeAction(QStringLiteral("&Import Picture..."), {}, &TMainForm::ImportPictureMenuClick);
-  ExportMenu = MakeAction(QStringLiteral("&Export..."), {}, &TMainForm::ExportMenuClick);
-  ExitMenu = MakeAction(QStringLiteral("E&xit"), ctrl(Qt::Key_X), &TMainForm::ExitMenuClick);
+  NewMenu = MakeAction(tr("&New"), ctrl(Qt::Key_N), &TMainForm::NewMenuClick);
+  OpenMenu = MakeAction(tr("&Open"), ctrl(Qt::Key_O), &TMainForm::OpenMenuClick);
+  SaveMenu = MakeAction(tr("&Save"), ctrl(Qt::Key_S), &TMainForm::SaveMenuClick);
+  SaveAsMenu = MakeAction(tr("Save &As..."), {}, &TMainForm::SaveAsMenuClick);
+  ImportPictureMenu = MakeAction(tr("&Import Picture..."), {}, &TMainForm::ImportPictureMenuClick);
+  ExportMenu = MakeAction(tr("&Export..."), {}, &TMainForm::ExportMenuClick);
+  ExitMenu = MakeAction(tr("E&xit"), ctrl(Qt::Key_X), &TMainForm::ExitMenuClick);
 
-  UndoMenu = MakeAction(QStringLiteral("&Undo"), ctrl(Qt::Key_Z), &TMainForm::UndoMenuClick);
-  RedoMenu = MakeAction(QStringLiteral("&Redo"), ctrl(Qt::Key_Y), &TMainForm::RedoMenuClick);
+  UndoMenu = MakeAction(UndoText({}), ctrl(Qt::Key_Z), &TMainForm::UndoMenuClick);
+  RedoMenu = MakeAction(RedoText({}), ctrl(Qt::Key_Y), &TMainForm::RedoMenuClick);
   RedoMenu->setShortcuts({ctrl(Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  CopyMenu = MakeAction(QStringLiteral("&Copy Selected"), ctrl(Qt::Key_C),
-                        &TMainForm::CopyMenuClick, SelectionUse::Keep);
-  PasteMenu = MakeAction(QStringLiteral("&Paste into Selected Tile"), ctrl(Qt::Key_V),
+  CopyMenu = MakeAction(tr("&Copy Selected"), ctrl(Qt::Key_C), &TMainForm::CopyMenuClick,
+                        SelectionUse::Keep);
+  PasteMenu = MakeAction(tr("&Paste into Selected Tile"), ctrl(Qt::Key_V),
                          &TMainForm::PasteMenuClick, SelectionUse::Keep);
-  PasteAsNewMenu = MakeAction(QStringLiteral("P&aste as New Tile"), ctrl(Qt::Key_B),
-                              &TMainForm::PasteAsNewMenuClick);
+  PasteAsNewMenu =
+      MakeAction(tr("P&aste as New Tile"), ctrl(Qt::Key_B), &TMainForm::PasteAsNewMenuClick);
 
   for (const TileCommand& command : kTileCommands) {
-    this->*command.action = MakeAction(QString::fromLatin1(command.text), QKeySequence(command.key),
+    this->*command.action = MakeAction(tr(command.text), QKeySequence(command.key),
                                        [this, &command] { RunTileCommand(command); });
   }
-  RemoveTileMenu = MakeAction(QStringLiteral("&Remove Tile"), ctrl(Qt::Key_Delete),
-                              &TMainForm::RemoveTileButtonClick);
-  MoveTileUpMenu = MakeAction(QStringLiteral("Move Tile &Up"), QKeySequence(Qt::ALT | Qt::Key_Up),
+  RemoveTileMenu =
+      MakeAction(tr("&Remove Tile"), ctrl(Qt::Key_Delete), &TMainForm::RemoveTileButtonClick);
+  MoveTileUpMenu = MakeAction(tr("Move Tile &Up"), QKeySequence(Qt::ALT | Qt::Key_Up),
                               &TMainForm::MoveTileUpButtonClick);
-  MoveTileDownMenu =
-      MakeAction(QStringLiteral("Move Tile &Down"), QKeySequence(Qt::ALT | Qt::Key_Down),
-                 &TMainForm::MoveTileDownButtonClick);
-  GoToTileMenu = MakeAction(QStringLiteral("&Go to Tile\u2026"), ctrl(Qt::Key_L),
-                            &TMainForm::GoToTileMenuClick);
+  MoveTileDownMenu = MakeAction(tr("Move Tile &Down"), QKeySequence(Qt::ALT | Qt::Key_Down),
+                                &TMainForm::MoveTileDownButtonClick);
+  GoToTileMenu =
+      MakeAction(tr("&Go to Tile\u2026"), ctrl(Qt::Key_L), &TMainForm::GoToTileMenuClick);
   // The buttons' tooltips give the keys of the same commands.
   const std::pair<QPushButton*, QAction*> buttonKeys[] = {{RemoveTileButton, RemoveTileMenu},
                                                           {MoveTileUpButton, MoveTileUpMenu},
                                                           {MoveTileDownButton, MoveTileDownMenu}};
   for (const auto& [button, action] : buttonKeys) {
-    button->setToolTip(QStringLiteral("%1 (%2)").arg(
-        button->accessibleName(), action->shortcut().toString(QKeySequence::NativeText)));
+    //: A tooltip: a control's name, and in brackets its key
+    button->setToolTip(tr("%1 (%2)").arg(button->accessibleName(),
+                                         action->shortcut().toString(QKeySequence::NativeText)));
   }
 
-  ShowGridMenu =
-      MakeAction(QStringLiteral("&Show Grid"), ctrl(Qt::Key_G), &TMainForm::ShowGridMenuClick);
+  ShowGridMenu = MakeAction(tr("&Show Grid"), ctrl(Qt::Key_G), &TMainForm::ShowGridMenuClick);
   ShowGridMenu->setCheckable(true);
   ShowGridMenu->setChecked(true);
-  PreviewMenu = MakeAction(QStringLiteral("&Preview"), QKeySequence(Qt::Key_F3),
-                           &TMainForm::PreviewMenuClick);
+  PreviewMenu = MakeAction(tr("&Preview"), QKeySequence(Qt::Key_F3), &TMainForm::PreviewMenuClick);
   PreviewMenu->setCheckable(true);
-  ZoomInMenu =
-      MakeAction(QStringLiteral("Zoom &In"), ctrl(Qt::Key_Plus), &TMainForm::ZoomInMenuClick);
+  ZoomInMenu = MakeAction(tr("Zoom &In"), ctrl(Qt::Key_Plus), &TMainForm::ZoomInMenuClick);
   ZoomInMenu->setShortcuts({ctrl(Qt::Key_Plus), ctrl(Qt::Key_Equal)});
-  ZoomOutMenu =
-      MakeAction(QStringLiteral("Zoom &Out"), ctrl(Qt::Key_Minus), &TMainForm::ZoomOutMenuClick);
-  ActualSizeMenu =
-      MakeAction(QStringLiteral("&Actual Size"), ctrl(Qt::Key_0), &TMainForm::ActualSizeMenuClick);
+  ZoomOutMenu = MakeAction(tr("Zoom &Out"), ctrl(Qt::Key_Minus), &TMainForm::ZoomOutMenuClick);
+  ActualSizeMenu = MakeAction(tr("&Actual Size"), ctrl(Qt::Key_0), &TMainForm::ActualSizeMenuClick);
 
   // The block sizes; their mnemonics are their digits, a digit that several
   // share going from one to the next.
   auto* blockGroup = new QActionGroup(this);
   for (int k = 0; k < kBlockSizeCount; ++k) {
     const BlockSize size = kBlockSizes[k];
-    BlockSizeItems[k] = MakeAction(QString::fromUtf8(size.text), {},
-                                   [this, size] { SetBlockSize(size.across, size.down); });
+    BlockSizeItems[k] =
+        MakeAction(tr(size.text), {}, [this, size] { SetBlockSize(size.across, size.down); });
     BlockSizeItems[k]->setCheckable(true);
     blockGroup->addAction(BlockSizeItems[k]);
   }
@@ -717,23 +754,24 @@ void TMainForm::createActions() {
   for (int k = 0; k < kToolCount; ++k) {
     const ToolItem& item = kToolItems[k];
     const auto tool = static_cast<TileCanvas::Tool>(k);
-    ToolItems[k] = MakeAction(QString::fromLatin1(item.text), QKeySequence(item.key),
-                              [this, tool] { DrawBox->SetTool(tool); });
+    ToolItems[k] =
+        MakeAction(tr(item.text), QKeySequence(item.key), [this, tool] { DrawBox->SetTool(tool); });
     ToolItems[k]->setCheckable(true);
     ToolItems[k]->setIconVisibleInMenu(false);
-    const QString name = QString::fromLatin1(item.name);
-    ToolItems[k]->setToolTip(QStringLiteral("%1 (%2)").arg(
-        name, QKeySequence(item.key).toString(QKeySequence::NativeText)));
+    const QString name = tr(item.name);
+    //: A tooltip: a control's name, and in brackets its key
+    ToolItems[k]->setToolTip(
+        tr("%1 (%2)").arg(name, QKeySequence(item.key).toString(QKeySequence::NativeText)));
     toolGroup->addAction(ToolItems[k]);
     ToolButtons[k]->setDefaultAction(ToolItems[k]);
     ToolButtons[k]->setAccessibleName(name);
   }
   ToolItems[0]->setChecked(true);
   UpdateToolIcons();
-  MirrorHorizontalMenu = MakeAction(QStringLiteral("Mirror &Horizontally"), {}, [this] {
+  MirrorHorizontalMenu = MakeAction(tr("Mirror &Horizontally"), {}, [this] {
     DrawBox->SetMirror(MirrorHorizontalMenu->isChecked(), MirrorVerticalMenu->isChecked());
   });
-  MirrorVerticalMenu = MakeAction(QStringLiteral("Mirror &Vertically"), {}, [this] {
+  MirrorVerticalMenu = MakeAction(tr("Mirror &Vertically"), {}, [this] {
     DrawBox->SetMirror(MirrorHorizontalMenu->isChecked(), MirrorVerticalMenu->isChecked());
   });
   MirrorHorizontalMenu->setCheckable(true);
@@ -741,21 +779,22 @@ void TMainForm::createActions() {
 
   // The digit keys choose the colours; where the top row gives & é " ' and
   // its digits need Shift (French AZERTY), those characters do as well.
-  constexpr const char* kColourItems[] = {"&White", "&Light Gray", "&Dark Gray", "&Black"};
+  constexpr const char* kColourItems[] = {QT_TR_NOOP("&White"), QT_TR_NOOP("&Light Gray"),
+                                          QT_TR_NOOP("&Dark Gray"), QT_TR_NOOP("&Black")};
   constexpr Qt::Key kTopRowKeys[] = {Qt::Key_Ampersand, Qt::Key_Eacute, Qt::Key_QuoteDbl,
                                      Qt::Key_Apostrophe};
   void (TMainForm::*colours[])() = {&TMainForm::Color1PanelClick, &TMainForm::Color2PanelClick,
                                     &TMainForm::Color3PanelClick, &TMainForm::Color4PanelClick};
   auto* colourGroup = new QActionGroup(this);
   for (int k = 0; k < 4; ++k) {
-    ColorKeys[k] = MakeAction(QString::fromLatin1(kColourItems[k]), {}, colours[k]);
+    ColorKeys[k] = MakeAction(tr(kColourItems[k]), {}, colours[k]);
     ColorKeys[k]->setShortcuts({QKeySequence(Qt::Key_1 + k), QKeySequence(kTopRowKeys[k])});
     ColorKeys[k]->setCheckable(true);
     colourGroup->addAction(ColorKeys[k]);
   }
   ColorKeys[tiles_.CurrentColor() & 3u]->setChecked(true);
 
-  AboutMenu = MakeAction(QStringLiteral("&About"), {}, &TMainForm::AboutMenuClick);
+  AboutMenu = MakeAction(tr("&About"), {}, &TMainForm::AboutMenuClick);
   // Keys of the window, also where no menu shows them.
   for (QAction* action :
        {UndoMenu, RedoMenu, PreviewMenu, RemoveTileMenu, MoveTileUpMenu, MoveTileDownMenu,
@@ -768,12 +807,12 @@ void TMainForm::createActions() {
 }
 
 void TMainForm::createMenus() {
-  FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+  FileMenu = menuBar()->addMenu(tr("&File"));
   FileMenu->addAction(NewMenu);
   FileMenu->addAction(OpenMenu);
   FileMenu->addAction(SaveMenu);
   FileMenu->addAction(SaveAsMenu);
-  RecentMenu = FileMenu->addMenu(QStringLiteral("Open &Recent"));
+  RecentMenu = FileMenu->addMenu(tr("Open &Recent"));
   connect(RecentMenu, &QMenu::aboutToShow, this, [this] { Run([this] { FillRecentMenu(); }); });
   FillRecentMenu();
   FileMenu->addSeparator();
@@ -782,7 +821,7 @@ void TMainForm::createMenus() {
   FileMenu->addSeparator();
   FileMenu->addAction(ExitMenu);
 
-  EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+  EditMenu = menuBar()->addMenu(tr("&Edit"));
   EditMenu->addAction(UndoMenu);
   EditMenu->addAction(RedoMenu);
   EditMenu->addSeparator();
@@ -791,7 +830,7 @@ void TMainForm::createMenus() {
   EditMenu->addAction(PasteAsNewMenu);
   connect(EditMenu, &QMenu::aboutToShow, this, [this] { Run([this] { EditMenuClick(); }); });
 
-  TileMenu = menuBar()->addMenu(QStringLiteral("&Tile"));
+  TileMenu = menuBar()->addMenu(tr("&Tile"));
   bool inserting = false;
   for (const TileCommand& command : kTileCommands) {
     // The commands that put a tile in come after those that change one.
@@ -805,13 +844,13 @@ void TMainForm::createMenus() {
   TileMenu->addAction(MoveTileDownMenu);
   TileMenu->addAction(GoToTileMenu);
   TileMenu->addSeparator();
-  ColorMenu = TileMenu->addMenu(QStringLiteral("Drawing &Colour"));
+  ColorMenu = TileMenu->addMenu(tr("Drawing &Colour"));
   for (QAction* action : ColorKeys) ColorMenu->addAction(action);
 
-  ViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+  ViewMenu = menuBar()->addMenu(tr("&View"));
   ViewMenu->addAction(ShowGridMenu);
   ViewMenu->addAction(PreviewMenu);
-  BlockMenu = ViewMenu->addMenu(QStringLiteral("&Block"));
+  BlockMenu = ViewMenu->addMenu(tr("&Block"));
   for (QAction* action : BlockSizeItems) BlockMenu->addAction(action);
   ViewMenu->addAction(MirrorHorizontalMenu);
   ViewMenu->addAction(MirrorVerticalMenu);
@@ -820,10 +859,10 @@ void TMainForm::createMenus() {
   ViewMenu->addAction(ZoomOutMenu);
   ViewMenu->addAction(ActualSizeMenu);
 
-  ToolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+  ToolsMenu = menuBar()->addMenu(tr("&Tools"));
   for (QAction* action : ToolItems) ToolsMenu->addAction(action);
 
-  HelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+  HelpMenu = menuBar()->addMenu(tr("&Help"));
   HelpMenu->addAction(AboutMenu);
   // The Paste items are brought up to date when the menu opens and before
   // their keys run; asking the clipboard now would make start-up wait on
@@ -835,15 +874,15 @@ void TMainForm::createMenus() {
 
 QFileDialog* TMainForm::OpenFileDialog() {
   if (OpenDialog) return OpenDialog;
-  OpenDialog = new QFileDialog(this, QStringLiteral("Open"));
+  OpenDialog = new QFileDialog(this, tr("Open"));
   OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
   OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
   OpenDialog->setFileMode(QFileDialog::AnyFile);
   // Open reads every kind of file Save writes, and pictures, whatever their
   // names say.
-  QStringList openFilters = {QStringLiteral("All tile files (*.t16 *.89z *.9xz *.v2y)")};
-  for (FileFormat format : kAllFormats) openFilters << QString::fromLatin1(FilterText(format));
-  openFilters << QString::fromLatin1(kPicturesFilter) << QStringLiteral("All files (*)");
+  QStringList openFilters = {tr("All tile files (*.t16 *.89z *.9xz *.v2y)")};
+  for (FileFormat format : kAllFormats) openFilters << FormatFilter(format);
+  openFilters << PicturesFilter() << AllFilesFilter();
   OpenDialog->setNameFilters(openFilters);
   // The dialogs start in the folder used last, also after a restart.
   const QString folder = recent_.LastFolder();
@@ -853,12 +892,12 @@ QFileDialog* TMainForm::OpenFileDialog() {
 
 QFileDialog* TMainForm::SaveFileDialog() {
   if (SaveDialog) return SaveDialog;
-  SaveDialog = new QFileDialog(this, QStringLiteral("Save As"));
+  SaveDialog = new QFileDialog(this, tr("Save As"));
   SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
   SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
   SaveDialog->setFileMode(QFileDialog::AnyFile);
   QStringList filters;
-  for (FileFormat format : kAllFormats) filters << QString::fromLatin1(FilterText(format));
+  for (FileFormat format : kAllFormats) filters << FormatFilter(format);
   SaveDialog->setNameFilters(filters);
   SaveDialog->setDefaultSuffix(QStringLiteral("t16"));
   const QString folder = recent_.LastFolder();
@@ -894,7 +933,7 @@ void TMainForm::ShowError(const QString& description) {
 }
 
 void TMainForm::ShowWarning(const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), text, QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Warning, tr("Error"), text, QMessageBox::Ok, this);
   box.exec();
 }
 
@@ -979,8 +1018,7 @@ void TMainForm::GoToTileMenuClick() {
   const int count = static_cast<int>(tiles_.Count());
   bool ok = false;
   const int number = QInputDialog::getInt(
-      this, QStringLiteral("Go to Tile"),
-      QStringLiteral("Type the number of the tile to go to, from 1 to %1.").arg(count),
+      this, tr("Go to Tile"), tr("Type the number of the tile to go to, from 1 to %L1.").arg(count),
       static_cast<int>(tiles_.Current()) + 1, 1, count, 1, &ok);
   if (!ok) return;
   TileListClick(number - 1);
@@ -990,27 +1028,30 @@ void TMainForm::GoToTileMenuClick() {
 
 void TMainForm::TileListMove(int from, int to) {
   if (from < 0 || to < 0) return;
-  history_.MoveTile("Move Tile", static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+  history_.MoveTile("Move Tile",  // no-tr: step label
+                    static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
 void TMainForm::InsertOrRefuse(const char* label, std::size_t at, const std::vector<Tile>& tiles) {
   if (history_.InsertTiles(label, at, tiles).refused) {
-    ShowWarning(QStringLiteral("A tile set holds at most %1 tiles.").arg(TileSet::kMaxTiles));
+    ShowWarning(tr("A tile set holds at most %L1 tiles.").arg(TileSet::kMaxTiles));
   }
 }
 
 void TMainForm::AddTileClick() {
-  InsertOrRefuse("Add Tile", tiles_.Count(), {BlankTile()});
+  InsertOrRefuse("Add Tile", tiles_.Count(), {BlankTile()});  // no-tr: step label
 }
 void TMainForm::RemoveTileButtonClick() {
-  history_.RemoveTiles("Remove Tile", tiles_.Current(), 1);
+  history_.RemoveTiles("Remove Tile", tiles_.Current(), 1);  // no-tr: step label
 }
 void TMainForm::MoveTileUpButtonClick() {
-  if (tiles_.Current() > 0) history_.MoveTile("Move Up", tiles_.Current(), tiles_.Current() - 1);
+  if (tiles_.Current() > 0) {
+    history_.MoveTile("Move Up", tiles_.Current(), tiles_.Current() - 1);  // no-tr: step label
+  }
 }
 void TMainForm::MoveTileDownButtonClick() {
   if (tiles_.Current() + 1 < tiles_.Count()) {
-    history_.MoveTile("Move Down", tiles_.Current(), tiles_.Current() + 1);
+    history_.MoveTile("Move Down", tiles_.Current(), tiles_.Current() + 1);  // no-tr: step label
   }
 }
 
@@ -1019,13 +1060,8 @@ void TMainForm::MoveTileDownButtonClick() {
 
 void TMainForm::UpdateHistoryActions() {
   if (!UndoMenu) return;
-  const auto label = [](const char* verb, const std::string& step) {
-    return step.empty()
-               ? QString::fromLatin1(verb)
-               : QStringLiteral("%1 %2").arg(QLatin1String(verb), QString::fromStdString(step));
-  };
-  const QString undo = label("&Undo", history_.UndoLabel());
-  const QString redo = label("&Redo", history_.RedoLabel());
+  const QString undo = UndoText(history_.UndoLabel());
+  const QString redo = RedoText(history_.RedoLabel());
   if (UndoMenu->text() != undo) UndoMenu->setText(undo);
   if (RedoMenu->text() != redo) RedoMenu->setText(redo);
   UndoMenu->setEnabled(history_.CanUndo());
@@ -1089,7 +1125,7 @@ void TMainForm::VarNameEditExit(Qt::FocusReason reason) {
 
 void TMainForm::ShowNameError() {
   if (VarNameEdit->text().isEmpty()) {
-    ShowWarning(QStringLiteral("The variable's name must be at least one char"));
+    ShowWarning(tr("The variable's name must be at least one char"));
     VarNameEdit->setFocus(Qt::OtherFocusReason);
   }
   nameErrorPending_ = false;
@@ -1101,7 +1137,7 @@ void TMainForm::ShowNameError() {
 bool TMainForm::MaybeSave() {
   if (!IsModified()) return true;
   QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
-                  QStringLiteral("Do you want to save your work before"),
+                  tr("Do you want to save your work before"),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
   switch (box.exec()) {
     case QMessageBox::Yes:
@@ -1158,16 +1194,19 @@ bool TMainForm::OpenFile(const QString& path) {
   try {
     read = ReadInput(QFile::encodeName(path).toStdString(), {});
   } catch (const BadFileSize&) {
-    ShowWarning(QStringLiteral("Bad file size: %1.").arg(Quoted(path)));
+    //: %1 is the file's path in quotes
+    ShowWarning(tr("Bad file size: %1.").arg(Quoted(path)));
     return false;
   } catch (const BadCalculatorFile& error) {
-    ShowWarning(QStringLiteral("Could not open %1: %2.").arg(Quoted(path), Described(error)));
+    //: %1 is the file's path in quotes, %2 what is wrong with it (in English)
+    ShowWarning(tr("Could not open %1: %2.").arg(Quoted(path), Described(error)));
     return false;
   } catch (const BadPicture& error) {
-    ShowWarning(QStringLiteral("Could not open %1: %2.").arg(Quoted(path), Described(error)));
+    //: %1 is the file's path in quotes, %2 what is wrong with it (in English)
+    ShowWarning(tr("Could not open %1: %2.").arg(Quoted(path), Described(error)));
     return false;
   } catch (const FileError& error) {
-    ShowError(QStringLiteral("Could not open %1: %2.").arg(Quoted(path), Described(error)));
+    ShowError(tr("Could not open %1: %2.").arg(Quoted(path), Described(error)));
     return false;
   }
   if (read.kind == InputKind::Picture) return OpenPicture(path, std::move(read.picture));
@@ -1184,7 +1223,7 @@ bool TMainForm::OpenPicture(const QString& path, ImportResult&& picture) {
   // Cut as Import Picture cuts it, with nothing skipped; ImportPicture has
   // refused a picture smaller than a tile.
   if (picture.tiles.size() > TileSet::kMaxTiles) {
-    ShowWarning(QStringLiteral("The picture holds %1 tiles, but a tile set holds at most %2 tiles.")
+    ShowWarning(tr("The picture holds %L1 tiles, but a tile set holds at most %L2 tiles.")
                     .arg(picture.tiles.size())
                     .arg(TileSet::kMaxTiles));
     return false;
@@ -1199,11 +1238,19 @@ bool TMainForm::OpenPicture(const QString& path, ImportResult&& picture) {
   recent_.Add(path);
   UpdateTitle();
   if (picture.droppedColumns > 0 || picture.droppedRows > 0) {
-    ShowInformation(QStringLiteral("Only whole 16 x 16 tiles were taken from the picture: %1 "
-                                   "columns and %2 rows of pixels at the right and bottom of "
-                                   "the picture were left out.")
-                        .arg(picture.droppedColumns)
-                        .arg(picture.droppedRows));
+    // One plural form goes with the columns; the rows' number is 1 or not.
+    const int columns = picture.droppedColumns;
+    ShowInformation(
+        picture.droppedRows == 1
+            //: %n is a number of columns of pixels (0 to 15)
+            ? tr("Only whole 16 x 16 tiles were taken from the picture: %n columns and 1 row of "
+                 "pixels at the right and bottom of the picture were left out.",
+                 nullptr, columns)
+            //: %n is a number of columns of pixels (0 to 15), %L1 one of rows (0 or 2 to 15)
+            : tr("Only whole 16 x 16 tiles were taken from the picture: %n columns and %L1 rows "
+                 "of pixels at the right and bottom of the picture were left out.",
+                 nullptr, columns)
+                  .arg(picture.droppedRows));
   }
   return true;
 }
@@ -1215,7 +1262,7 @@ bool TMainForm::SaveMenuClick() {
 
 bool TMainForm::RefuseEmptyName() {
   if (!VariableName().isEmpty()) return false;
-  ShowWarning(QStringLiteral("The variable's name must be at least one char"));
+  ShowWarning(tr("The variable's name must be at least one char"));
   VarNameEdit->setFocus(Qt::OtherFocusReason);
   return true;
 }
@@ -1227,7 +1274,7 @@ bool TMainForm::SaveAsMenuClick() {
     // A document that has a file starts there, with its name and type.
     const QFileInfo file(DocumentPath());
     dialog->setDirectory(file.absolutePath());
-    dialog->selectNameFilter(QString::fromLatin1(FilterText(DocumentFormat())));
+    dialog->selectNameFilter(FormatFilter(DocumentFormat()));
     dialog->setDefaultSuffix(QString::fromLatin1(Extension(DocumentFormat())));
     dialog->selectFile(file.fileName());
   }
@@ -1255,9 +1302,8 @@ bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
                   tiles_.Tiles());
   } catch (const UnconfirmedWrite& error) {
     // The file is in place; only its folder could not be flushed.
-    unconfirmed = QStringLiteral(
-                      "%1 was saved, but the system could not confirm that it is on "
-                      "disk: %2.")
+    //: %1 is the file's path in quotes, %2 the system's error (in English)
+    unconfirmed = tr("%1 was saved, but the system could not confirm that it is on disk: %2.")
                       .arg(Quoted(path), Described(error));
   } catch (const TooManyTiles& refusal) {
     ShowWarning(QString::fromLatin1(refusal.what()));
@@ -1267,7 +1313,8 @@ bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
     VarNameEdit->setFocus(Qt::OtherFocusReason);
     return false;
   } catch (const FileError& error) {
-    ShowError(QStringLiteral("Could not save %1: %2.").arg(Quoted(path), Described(error)));
+    //: %1 is the file's path in quotes, %2 the system's error (in English)
+    ShowError(tr("Could not save %1: %2.").arg(Quoted(path), Described(error)));
     return false;
   }
   document_.MarkSaved(QFileInfo(path).absoluteFilePath().toStdString(), format);
@@ -1289,7 +1336,8 @@ void TMainForm::UpdateTitle() {
     const bool modified = IsModified();
     setWindowModified(false);
     setWindowFilePath(QString());
-    setWindowTitle(modified ? QStringLiteral("Untitled[*]") : QString::fromLatin1(kAppTitle));
+    //: The window's title for new work; [*] is where the unsaved mark goes.
+    setWindowTitle(modified ? tr("Untitled[*]") : QString::fromLatin1(kAppTitle));
     setWindowModified(modified);
   } else {
     setWindowTitle(QString());
@@ -1310,7 +1358,7 @@ void TMainForm::FillRecentMenu() {
             [this, file] { Command([this, file] { OpenRecentFile(file); }); });
   }
   RecentMenu->addSeparator();
-  QAction* clear = RecentMenu->addAction(QStringLiteral("&Clear Recent"));
+  QAction* clear = RecentMenu->addAction(tr("&Clear Recent"));
   clear->setEnabled(!files.isEmpty());
   connect(clear, &QAction::triggered, this,
           [this] { Command([this] { ClearRecentMenuClick(); }); });
@@ -1321,8 +1369,8 @@ void TMainForm::OpenRecentFile(const QString& path) {
   if (!QFileInfo::exists(path)) {
     recent_.Remove(path);
     FillRecentMenu();
-    ShowWarning(QStringLiteral("%1 is no longer there; it was taken off the recent files.")
-                    .arg(Quoted(path)));
+    //: %1 is the file's path in quotes
+    ShowWarning(tr("%1 is no longer there; it was taken off the recent files.").arg(Quoted(path)));
     return;
   }
   if (!MaybeSave()) return;
@@ -1393,7 +1441,8 @@ std::vector<Tile> TMainForm::TilesToPaste() {
   try {
     return TilesFromClipboard();
   } catch (const BadPicture& error) {
-    ShowWarning(QStringLiteral("Could not paste the picture: %1.").arg(Described(error)));
+    //: %1 is what is wrong with the picture (in English)
+    ShowWarning(tr("Could not paste the picture: %1.").arg(Described(error)));
     return {};
   }
 }
@@ -1405,10 +1454,10 @@ void TMainForm::PasteMenuClick() {
     try {
       pixels = PixelsFromClipboard(selection->width, selection->height);
     } catch (const BadPicture& error) {
-      ShowWarning(QStringLiteral("Could not paste the picture: %1.").arg(Described(error)));
+      ShowWarning(tr("Could not paste the picture: %1.").arg(Described(error)));
       return;
     }
-    if (pixels) DrawBox->PasteIntoSelection(*pixels, "Paste");
+    if (pixels) DrawBox->PasteIntoSelection(*pixels, "Paste");  // no-tr: step label
     return;
   }
   const std::vector<Tile> tiles = TilesToPaste();
@@ -1416,12 +1465,13 @@ void TMainForm::PasteMenuClick() {
   // A picture's first cell is the tile: the one at its top left.
   const Tile& tile = tiles.front();
   // Pasting a tile over an equal one changes nothing: no step, nothing to save.
-  history_.SetTile("Paste", tiles_.Current(), tile);
+  history_.SetTile("Paste", tiles_.Current(), tile);  // no-tr: step label
 }
 
 void TMainForm::PasteAsNewMenuClick() {
   const std::vector<Tile> tiles = TilesToPaste();
-  if (!tiles.empty()) InsertOrRefuse("Paste as New Tile", tiles_.Count(), tiles);
+  if (tiles.empty()) return;
+  InsertOrRefuse("Paste as New Tile", tiles_.Count(), tiles);  // no-tr: step label
 }
 
 // ---------------------------------------------------------------------------
@@ -1432,10 +1482,11 @@ void TMainForm::ShowGridMenuClick() {
 }
 
 void TMainForm::AboutMenuClick() {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Grayscale 16x16 Kestrova"),
-                  QStringLiteral("%1\nTiles for the TI-89, TI-92 Plus and Voyage 200, "
-                                 "by the Kestrova developers.")
-                      .arg(QStringLiteral("Kestrova version ") + QString::fromLatin1(kVersion)),
+  QMessageBox box(QMessageBox::Information, tr("Grayscale 16x16 Kestrova"),
+                  //: %1 is the version number
+                  tr("Kestrova version %1\nTiles for the TI-89, TI-92 Plus and Voyage 200, by "
+                     "the Kestrova developers.")
+                      .arg(QString::fromLatin1(kVersion)),
                   QMessageBox::Ok, this);
   box.exec();
 }

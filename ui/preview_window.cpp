@@ -9,7 +9,7 @@ namespace kestrova {
 
 PreviewWindow::PreviewWindow(QWidget* owner, std::function<Block()> block)
     : QWidget(owner, Qt::Tool), block_(std::move(block)) {
-  setWindowTitle(QStringLiteral("Preview"));
+  setWindowTitle(tr("Preview"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   FitBlock();
 }

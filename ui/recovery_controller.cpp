@@ -205,7 +205,8 @@ void RecoveryController::Finished(const Result& result) {
   if (warned_) return;
   QString description = Text(result.description);
   if (description.endsWith(QLatin1Char('.'))) description.chop(1);
-  warning_ = QStringLiteral("Unsaved work is not protected against a crash: %1: %2.")
+  //: %1 is the recovery copy's path in quotes, %2 the system's error
+  warning_ = tr("Unsaved work is not protected against a crash: %1: %2.")
                  .arg(Quoted(Text(result.path)), description);
   ShowWarning();
 }
@@ -242,28 +243,34 @@ void RecoveryController::Offer(const std::function<void(RecoveryContents)>& rest
       const std::lock_guard lock(storeMutex_);
       copy = store_.Claim(orphan);
     } catch (const BadRecoveryFile& error) {
-      window_.warn(QStringLiteral("A recovery copy could not be read: %1.").arg(Described(error)));
+      //: %1 is what is wrong with the copy
+      window_.warn(tr("A recovery copy could not be read: %1.").arg(Described(error)));
       continue;
     }
     if (!copy) continue;  // another editor offers it
-    // What the work was on, and when it was last copied: "the unsaved work on
-    // "/home/a/tiles.t16" from Tuesday...".
+    // When the work was last copied, as the user's locale writes it.
     const QString when =
         QLocale().toString(QDateTime::fromSecsSinceEpoch(copy->savedAt), QLocale::LongFormat);
-    const QString work =
-        QStringLiteral("the unsaved work on %1 from %2")
-            .arg(copy->path.empty() ? QStringLiteral("an untitled set") : Quoted(Text(copy->path)),
-                 when);
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
-                    QStringLiteral("Kestrova did not close properly. Restore %1?").arg(work),
+    // Each sentence names the work whole: on a file, or on a set that had none.
+    const bool untitled = copy->path.empty();
+    const QString file = untitled ? QString() : Quoted(Text(copy->path));
+    const QString question =
+        untitled
+            //: %1 is the date and time of the copy
+            ? tr("Kestrova did not close properly. Restore the unsaved work on an untitled set "
+                 "from %1?")
+                  .arg(when)
+            //: %1 is the file's path in quotes, %2 the date and time of the copy
+            : tr("Kestrova did not close properly. Restore the unsaved work on %1 from %2?")
+                  .arg(file, when);
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle), question,
                     QMessageBox::NoButton, parent_);
     box.setInformativeText(
-        QStringLiteral("Discard deletes this work for good. Later keeps it, and Kestrova asks "
-                       "again at its next start."));
-    QPushButton* restoreButton = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
-    QPushButton* discardButton =
-        box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
-    QPushButton* laterButton = box.addButton(QStringLiteral("&Later"), QMessageBox::RejectRole);
+        tr("Discard deletes this work for good. Later keeps it, and Kestrova asks again at its "
+           "next start."));
+    QPushButton* restoreButton = box.addButton(tr("&Restore"), QMessageBox::AcceptRole);
+    QPushButton* discardButton = box.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
+    QPushButton* laterButton = box.addButton(tr("&Later"), QMessageBox::RejectRole);
     box.setDefaultButton(restoreButton);
     // Escape and closing the question keep the copy.
     box.setEscapeButton(laterButton);
@@ -274,14 +281,23 @@ void RecoveryController::Offer(const std::function<void(RecoveryContents)>& rest
         const std::lock_guard lock(storeMutex_);
         deleted = store_.Delete(orphan);
       }
-      // The sentence starts with it.
-      const QString said = QLatin1Char('T') + work.mid(1);
       if (deleted) {
-        window_.inform(QStringLiteral("%1 was deleted.").arg(said));
+        window_.inform(
+            untitled
+                //: %1 is the date and time of the copy
+                ? tr("The unsaved work on an untitled set from %1 was deleted.").arg(when)
+                //: %1 is the file's path in quotes, %2 the date and time of the copy
+                : tr("The unsaved work on %1 from %2 was deleted.").arg(file, when));
       } else {
-        window_.warn(
-            QStringLiteral("%1 could not be deleted. Kestrova offers it again at its next start.")
-                .arg(said));
+        window_.warn(untitled
+                         //: %1 is the date and time of the copy
+                         ? tr("The unsaved work on an untitled set from %1 could not be deleted. "
+                              "Kestrova offers it again at its next start.")
+                               .arg(when)
+                         //: %1 is the file's path in quotes, %2 the date and time of the copy
+                         : tr("The unsaved work on %1 from %2 could not be deleted. Kestrova "
+                              "offers it again at its next start.")
+                               .arg(file, when));
       }
       continue;
     }

@@ -24,6 +24,12 @@ namespace {
 const QString kCopySuffix = QStringLiteral(".recovery");
 const QString kLockSuffix = QStringLiteral(".lock");
 
+// A text of the store's own in the user's language, as the descriptions of
+// errors carry it.
+std::string Said(const QString& text) {
+  return text.toLocal8Bit().toStdString();
+}
+
 std::string Local(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
@@ -81,7 +87,7 @@ bool RecoveryStore::Open() {
   if (lock_) return true;
   openError_.clear();
   if (folder_.isEmpty()) {
-    openError_ = "There is no data folder";
+    openError_ = Said(QCoreApplication::translate("RecoveryStore", "There is no data folder"));
     return false;
   }
   if (!QFileInfo(folder_).isDir()) {
@@ -108,7 +114,9 @@ bool RecoveryStore::Open() {
     if (!lock->tryLock(0)) {
       if (lock->error() != QLockFile::LockFailedError) {
         const int code = lock->error() == QLockFile::PermissionError ? EACCES : errno;
-        openError_ = code != 0 ? std::strerror(code) : "The lock file cannot be written";
+        openError_ = code != 0 ? std::strerror(code)
+                               : Said(QCoreApplication::translate(
+                                     "RecoveryStore", "The lock file cannot be written"));
         return false;
       }
       continue;
@@ -122,7 +130,8 @@ bool RecoveryStore::Open() {
     lock_ = std::move(lock);
     return true;
   }
-  openError_ = "No free name for a copy was found";
+  openError_ =
+      Said(QCoreApplication::translate("RecoveryStore", "No free name for a copy was found"));
   return false;
 }
 
@@ -235,12 +244,18 @@ std::optional<RecoveryContents> RecoveryStore::Claim(const Orphan& orphan) {
     const int code = errno;
     Release(orphan);
     if (moved.isEmpty()) {
-      throw BadRecoveryFile(Local(orphan.copyPath), std::string(error.what()) +
-                                                        "; it could not be moved aside (" +
-                                                        std::strerror(code) + ")");
+      //: %1 is what is wrong with the copy (in English), %2 the system's error
+      throw BadRecoveryFile(
+          Local(orphan.copyPath),
+          Said(QCoreApplication::translate("RecoveryStore", "%1; it could not be moved aside (%2)")
+                   .arg(QString::fromLocal8Bit(error.what()),
+                        QString::fromLocal8Bit(std::strerror(code)))));
     }
-    throw BadRecoveryFile(Local(moved), std::string(error.what()) + "; it was moved to \"" +
-                                            moved.toStdString() + "\"");
+    //: %1 is what is wrong with the copy (in English), %2 the path it was moved to
+    throw BadRecoveryFile(
+        Local(moved),
+        Said(QCoreApplication::translate("RecoveryStore", "%1; it was moved to \"%2\"")
+                 .arg(QString::fromLocal8Bit(error.what()), moved)));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,16 +22,10 @@ namespace kestrova {
 namespace {
 
 QString ColorName(ColorIndex color) {
-  switch (color & 3u) {
-    case 0:
-      return QStringLiteral("White");
-    case 1:
-      return QStringLiteral("Light Gray");
-    case 2:
-      return QStringLiteral("Dark Gray");
-    default:
-      return QStringLiteral("Black");
-  }
+  static const char* const names[] = {
+      QT_TRANSLATE_NOOP("Colour", "White"), QT_TRANSLATE_NOOP("Colour", "Light Gray"),
+      QT_TRANSLATE_NOOP("Colour", "Dark Gray"), QT_TRANSLATE_NOOP("Colour", "Black")};
+  return QCoreApplication::translate("Colour", names[color & 3u]);
 }
 
 // The nearest of the cell sizes the grid zooms through.
@@ -113,7 +108,7 @@ void TileCanvas::Guard(Operation&& operation) {
   } catch (const std::exception& error) {
     emit commandFailed(QString::fromLocal8Bit(error.what()));
   } catch (...) {
-    emit commandFailed(QStringLiteral("Unexpected error"));
+    emit commandFailed(tr("Unexpected error"));
   }
 }
 
@@ -372,23 +367,23 @@ void TileCanvas::EndStroke() {
   DropSelection();
   if (!drawing_) return;
   drawing_ = false;
-  const char* label = "Paint";
+  const char* label = "Paint";  // no-tr: step label
   if (shaping_) {
     switch (shapeTool_) {
       case Tool::Rectangle:
-        label = "Rectangle";
+        label = "Rectangle";  // no-tr: step label
         break;
       case Tool::FilledRectangle:
-        label = "Filled Rectangle";
+        label = "Filled Rectangle";  // no-tr: step label
         break;
       case Tool::Ellipse:
-        label = "Ellipse";
+        label = "Ellipse";  // no-tr: step label
         break;
       case Tool::FilledEllipse:
-        label = "Filled Ellipse";
+        label = "Filled Ellipse";  // no-tr: step label
         break;
       default:
-        label = "Line";
+        label = "Line";  // no-tr: step label
         break;
     }
   }
@@ -461,7 +456,7 @@ void TileCanvas::DropSelection() {
     work_.reset();
     floating_.reset();
     lifted_.reset();
-    Guard([&] { history_.SetTiles("Move Selection", work.Changes()); });
+    Guard([&] { history_.SetTiles("Move Selection", work.Changes()); });  // no-tr: step label
   }
   update();
   ReportDescription();
@@ -476,7 +471,7 @@ void TileCanvas::ClearSelection() {
   work_.reset();
   floating_.reset();
   lifted_.reset();
-  Guard([&] { history_.SetTiles("Clear Selection", block.Changes()); });
+  Guard([&] { history_.SetTiles("Clear Selection", block.Changes()); });  // no-tr: step label
   update();
   ReportDescription();
 }
@@ -528,7 +523,7 @@ void TileCanvas::Fill(QPoint cell) {
     for (const Cell c : Mirrored({Cell{cell.x(), cell.y()}})) {
       filled = FloodFill(block, c, tiles_.CurrentColor()) || filled;
     }
-    if (filled) history_.SetTiles("Fill", block.Changes());
+    if (filled) history_.SetTiles("Fill", block.Changes());  // no-tr: step label
   });
 }
 
@@ -771,9 +766,12 @@ QString TileCanvas::AccessibleName() const {
   const auto first = static_cast<qulonglong>(tiles_.Current()) + 1;
   const auto count = static_cast<qulonglong>(tiles_.Count());
   if (across_ == 1 && down_ == 1) {
-    return QStringLiteral("Editing grid, tile %1 of %2").arg(first).arg(count);
+    //: The grid's name for screen readers: %L1 is the selected tile's number
+    return tr("Editing grid, tile %L1 of %L2").arg(first).arg(count);
   }
-  return QStringLiteral("Editing grid, block of %1 by %2 tiles from tile %3 of %4")
+  //: The grid's name for screen readers: %1 tiles across by %2 down, from the
+  //: tile numbered %L3
+  return tr("Editing grid, block of %1 by %2 tiles from tile %L3 of %L4")
       .arg(across_)
       .arg(down_)
       .arg(first)
@@ -782,13 +780,17 @@ QString TileCanvas::AccessibleName() const {
 
 QString TileCanvas::CursorDescription() const {
   const Block block = ShownBlock();
-  const QString what = block.HasPixel(cursor_.x(), cursor_.y())
-                           ? ColorName(block.Get(cursor_.x(), cursor_.y()))
-                           : QStringLiteral("no tile");
-  return QStringLiteral("Column %1, row %2: %3")
-      .arg(cursor_.x() + 1)
-      .arg(cursor_.y() + 1)
-      .arg(what);
+  const int column = cursor_.x() + 1;
+  const int row = cursor_.y() + 1;
+  if (!block.HasPixel(cursor_.x(), cursor_.y())) {
+    //: The pixel under the grid's cursor, in a block that runs past the last tile
+    return tr("Column %1, row %2: no tile").arg(column).arg(row);
+  }
+  //: The pixel under the grid's cursor: %3 is its colour's name
+  return tr("Column %1, row %2: %3")
+      .arg(column)
+      .arg(row)
+      .arg(ColorName(block.Get(cursor_.x(), cursor_.y())));
 }
 
 void TileCanvas::Tell(QAccessible::Event type, const QString& now, QString& told) {

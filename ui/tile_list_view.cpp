@@ -34,7 +34,7 @@ TileListView::TileListView(QWidget* parent) : TileListView(kListEntryHeight, par
 TileListView::TileListView(int rowHeight, QWidget* parent)
     : QAbstractItemView(parent), rowHeight_(std::max(1, rowHeight)) {
   InstallTileListAccessibility();
-  setAccessibleName(QStringLiteral("Tiles"));
+  setAccessibleName(tr("Tiles"));
   setSelectionMode(SingleSelection);
   setVerticalScrollMode(ScrollPerItem);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

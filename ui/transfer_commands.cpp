@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <algorithm>
+#include <climits>
 
 #include "kestrova/errors.h"
 #include "kestrova/main_form.h"
@@ -17,21 +19,24 @@
 namespace kestrova {
 namespace {
 
+// A number of tiles as the translations count them.
+int Count(std::size_t n) {
+  return static_cast<int>(std::min<std::size_t>(n, INT_MAX));
+}
+
 // What an import skipped, for each kind it was asked to skip: one sentence a
 // kind, counting the tiles.
 QString SkippedTiles(const ImportOptions& options, const ImportResult& result) {
   QStringList sentences;
   if (options.skipBlank) {
     const std::size_t n = result.skippedBlank;
-    sentences << (n == 0   ? QStringLiteral("No blank tile was skipped.")
-                  : n == 1 ? QStringLiteral("1 blank tile was skipped.")
-                           : QStringLiteral("%1 blank tiles were skipped.").arg(n));
+    sentences << (n == 0 ? TMainForm::tr("No blank tile was skipped.")
+                         : TMainForm::tr("%n blank tiles were skipped.", nullptr, Count(n)));
   }
   if (options.skipDuplicates) {
     const std::size_t n = result.skippedDuplicates;
-    sentences << (n == 0   ? QStringLiteral("No duplicate tile was skipped.")
-                  : n == 1 ? QStringLiteral("1 duplicate tile was skipped.")
-                           : QStringLiteral("%1 duplicate tiles were skipped.").arg(n));
+    sentences << (n == 0 ? TMainForm::tr("No duplicate tile was skipped.")
+                         : TMainForm::tr("%n duplicate tiles were skipped.", nullptr, Count(n)));
   }
   return sentences.join(QLatin1Char(' '));
 }
@@ -49,36 +54,57 @@ void TMainForm::ImportPictureMenuClick() {
   try {
     result = ImportPicture(QFile::encodeName(path).toStdString(), options, tiles_.Tiles());
   } catch (const BadPicture& error) {
-    ShowWarning(QStringLiteral("Could not import %1: %2.").arg(Quoted(path), Described(error)));
+    //: %1 is the picture's path in quotes, %2 what is wrong with it (in English)
+    ShowWarning(tr("Could not import %1: %2.").arg(Quoted(path), Described(error)));
     return;
   } catch (const FileError& error) {
-    ShowError(QStringLiteral("Could not import %1: %2.").arg(Quoted(path), Described(error)));
+    //: %1 is the picture's path in quotes, %2 the system's error (in English)
+    ShowError(tr("Could not import %1: %2.").arg(Quoted(path), Described(error)));
     return;
   }
   const std::size_t room = TileSet::kMaxTiles - tiles_.Count();
   if (result.tiles.size() > room) {
-    ShowWarning(QStringLiteral("The picture holds %1 tiles, but only %2 more fit in the set "
-                               "(a tile set holds at most %3 tiles).")
-                    .arg(result.tiles.size())
-                    .arg(room)
-                    .arg(TileSet::kMaxTiles));
+    // More tiles than room: a picture of one tile is refused only by a full set.
+    ShowWarning(
+        result.tiles.size() == 1
+            //: %L1 is the most tiles a set holds
+            ? tr("The picture holds 1 tile, but only %n more fit in the set (a tile set holds at "
+                 "most %L1 tiles).",
+                 nullptr, Count(room))
+                  .arg(TileSet::kMaxTiles)
+            //: %L1 is the picture's number of tiles (2 or more), %n how many more the set
+            //: takes, %L2 the most tiles a set holds
+            : tr("The picture holds %L1 tiles, but only %n more fit in the set (a tile set holds "
+                 "at most %L2 tiles).",
+                 nullptr, Count(room))
+                  .arg(result.tiles.size())
+                  .arg(TileSet::kMaxTiles));
     return;
   }
   const QString skipped = SkippedTiles(options, result);
   if (result.tiles.empty()) {
     ShowWarning(result.cellsAcross == 0 || result.cellsDown == 0
-                    ? QStringLiteral("The picture is smaller than one 16 x 16 tile.")
-                    : QStringLiteral("Every tile of the picture was skipped. %1").arg(skipped));
+                    ? tr("The picture is smaller than one 16 x 16 tile.")
+                    //: %1 is one sentence for each kind of tile skipped, how many
+                    : tr("Every tile of the picture was skipped. %1").arg(skipped));
     return;
   }
-  history_.InsertTiles("Import Picture", tiles_.Count(), result.tiles);
+  history_.InsertTiles("Import Picture", tiles_.Count(), result.tiles);  // no-tr: step label
   QStringList told;
   if (result.droppedColumns > 0 || result.droppedRows > 0) {
-    told << QStringLiteral(
-                "Only whole 16 x 16 tiles were imported: %1 columns and %2 rows of "
-                "pixels at the right and bottom of the picture were left out.")
-                .arg(result.droppedColumns)
-                .arg(result.droppedRows);
+    // One plural form goes with the columns; the rows' number is 1 or not.
+    const int columns = result.droppedColumns;
+    told << (result.droppedRows == 1
+                 //: %n is a number of columns of pixels (0 to 15)
+                 ? tr("Only whole 16 x 16 tiles were imported: %n columns and 1 row of pixels at "
+                      "the right and bottom of the picture were left out.",
+                      nullptr, columns)
+                 //: %n is a number of columns of pixels (0 to 15), %L1 one of rows (0 or 2 to
+                 //: 15)
+                 : tr("Only whole 16 x 16 tiles were imported: %n columns and %L1 rows of pixels "
+                      "at the right and bottom of the picture were left out.",
+                      nullptr, columns)
+                       .arg(result.droppedRows));
   }
   if (!skipped.isEmpty()) told << skipped;
   if (!told.isEmpty()) ShowInformation(told.join(QLatin1Char(' ')));
@@ -109,8 +135,9 @@ void TMainForm::ExportMenuClick() {
         const QFileInfo sheetInfo(sheet);
         if (sheetInfo.exists() && !sheetInfo.isDir()) {
           QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
-                          QStringLiteral("The tileset's picture sheet is written beside it as %1, "
-                                         "which already exists. Do you want to replace it?")
+                          //: %1 is the picture sheet's path in quotes
+                          tr("The tileset's picture sheet is written beside it as %1, which "
+                             "already exists. Do you want to replace it?")
                               .arg(Quoted(sheet)),
                           QMessageBox::Yes | QMessageBox::No, this);
           box.setDefaultButton(QMessageBox::No);
@@ -133,8 +160,9 @@ void TMainForm::ExportMenuClick() {
   } catch (const UnconfirmedWrite& error) {
     // Written and in place; only its folder could not be flushed.
     QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppTitle),
-                    QStringLiteral("%1 was exported, but the system could not confirm that it is "
-                                   "on disk: %2.")
+                    //: %1 is the file's path in quotes, %2 the system's error (in English)
+                    tr("%1 was exported, but the system could not confirm that it is on disk: "
+                       "%2.")
                         .arg(Quoted(QFile::decodeName(QByteArray::fromStdString(error.Path()))),
                              Described(error)),
                     QMessageBox::Ok, this);
@@ -142,7 +170,8 @@ void TMainForm::ExportMenuClick() {
   } catch (const BadSymbol& refusal) {
     ShowWarning(QString::fromUtf8(refusal.what()));
   } catch (const FileError& error) {
-    ShowError(QStringLiteral("Could not export %1: %2.").arg(Quoted(path), Described(error)));
+    //: %1 is the file's path in quotes, %2 the system's error (in English)
+    ShowError(tr("Could not export %1: %2.").arg(Quoted(path), Described(error)));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,17 +17,29 @@ namespace {
 
 struct ExportType {
   ExportKind kind;
-  const char* filter;
+  const char* filter;  // to translate
   const char* extension;
 };
 
 constexpr std::array<ExportType, 5> kExportTypes = {{
-    {ExportKind::PictureSheet, "Picture sheet (*.png)", "png"},
-    {ExportKind::TiledTileset, "Tiled tileset (*.tsx)", "tsx"},
-    {ExportKind::CHeader, "C header (*.h)", "h"},
-    {ExportKind::GnuAssembly, "Assembly, GNU as (*.s)", "s"},
-    {ExportKind::A68kAssembly, "Assembly, A68k (*.asm)", "asm"},
+    {ExportKind::PictureSheet, QT_TRANSLATE_NOOP("kestrova::ExportDialog", "Picture sheet (*.png)"),
+     "png"},
+    {ExportKind::TiledTileset, QT_TRANSLATE_NOOP("kestrova::ExportDialog", "Tiled tileset (*.tsx)"),
+     "tsx"},
+    {ExportKind::CHeader, QT_TRANSLATE_NOOP("kestrova::ExportDialog", "C header (*.h)"), "h"},
+    {ExportKind::GnuAssembly, QT_TRANSLATE_NOOP("kestrova::ExportDialog", "Assembly, GNU as (*.s)"),
+     "s"},
+    {ExportKind::A68kAssembly,
+     QT_TRANSLATE_NOOP("kestrova::ExportDialog", "Assembly, A68k (*.asm)"), "asm"},
 }};
+
+// The tile file formats' types as FilterText describes them, for translation.
+[[maybe_unused]] constexpr const char* kFormatFilters[] = {
+    QT_TRANSLATE_NOOP("FileDialogs", "16x16 Tile File (*.t16)"),
+    QT_TRANSLATE_NOOP("FileDialogs", "TI 89 File (*.89z)"),
+    QT_TRANSLATE_NOOP("FileDialogs", "TI 92+ File (*.9xz)"),
+    QT_TRANSLATE_NOOP("FileDialogs", "Voyage 200 File (*.v2y)"),
+};
 
 // Qt's own file dialog lays itself out in a grid; options go in a row
 // below it.
@@ -41,29 +54,44 @@ void AddRow(QFileDialog* dialog, QWidget* row) {
 
 }  // namespace
 
+QString PicturesFilter() {
+  //: The patterns in brackets stay as they are.
+  return QCoreApplication::translate(
+      "FileDialogs", "Pictures (*.png *.bmp *.gif *.jpg *.jpeg *.ppm *.pgm *.pbm *.ico *.xpm)");
+}
+
+QString AllFilesFilter() {
+  return QCoreApplication::translate("FileDialogs", "All files (*)");
+}
+
+QString FormatFilter(FileFormat format) {
+  const std::string_view text = FilterText(format);
+  return QCoreApplication::translate("FileDialogs", std::string(text).c_str());
+}
+
 ImportPictureDialog::ImportPictureDialog(QWidget* parent)
-    : QFileDialog(parent, QStringLiteral("Import Picture")) {
+    : QFileDialog(parent, tr("Import Picture")) {
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(QFileDialog::AcceptOpen);
   setFileMode(QFileDialog::ExistingFile);
-  setNameFilters({QString::fromLatin1(kPicturesFilter), QStringLiteral("All files (*)")});
+  setNameFilters({PicturesFilter(), AllFilesFilter()});
   auto* row = new QWidget(this);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  SkipBlank = new QCheckBox(QStringLiteral("Skip &blank tiles"), row);
-  SkipDuplicates = new QCheckBox(QStringLiteral("Skip &duplicate tiles"), row);
+  SkipBlank = new QCheckBox(tr("Skip &blank tiles"), row);
+  SkipDuplicates = new QCheckBox(tr("Skip &duplicate tiles"), row);
   layout->addWidget(SkipBlank);
   layout->addWidget(SkipDuplicates);
   layout->addStretch();
   AddRow(this, row);
 }
 
-ExportDialog::ExportDialog(QWidget* parent) : QFileDialog(parent, QStringLiteral("Export")) {
+ExportDialog::ExportDialog(QWidget* parent) : QFileDialog(parent, tr("Export")) {
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(QFileDialog::AcceptSave);
   setFileMode(QFileDialog::AnyFile);
   QStringList filters;
-  for (const ExportType& type : kExportTypes) filters << QString::fromLatin1(type.filter);
+  for (const ExportType& type : kExportTypes) filters << tr(type.filter);
   setNameFilters(filters);
   setDefaultSuffix(ExtensionOf(ExportKind::PictureSheet));
 
@@ -76,19 +104,20 @@ ExportDialog::ExportDialog(QWidget* parent) : QFileDialog(parent, QStringLiteral
   Scale = new QSpinBox(row);
   Scale->setRange(1, 8);
   Scale->setValue(1);
-  Scale->setSuffix(QStringLiteral("x"));
+  //: After the scale's number: 2x is twice the tiles' size
+  Scale->setSuffix(tr("x"));
   Symbol = new QLineEdit(row);
-  Symbol->setAccessibleName(QStringLiteral("Symbol"));
+  Symbol->setAccessibleName(tr("Symbol"));
   connect(Symbol, &QLineEdit::textEdited, this, [this] { symbolTyped_ = true; });
   Layout = new QComboBox(row);
-  Layout->addItems({QStringLiteral("Separate planes"), QStringLiteral("Interleaved rows")});
-  auto* columnsLabel = new QLabel(QStringLiteral("&Columns:"), row);
+  Layout->addItems({tr("Separate planes"), tr("Interleaved rows")});
+  auto* columnsLabel = new QLabel(tr("&Columns:"), row);
   columnsLabel->setBuddy(Columns);
-  auto* scaleLabel = new QLabel(QStringLiteral("Sc&ale:"), row);
+  auto* scaleLabel = new QLabel(tr("Sc&ale:"), row);
   scaleLabel->setBuddy(Scale);
-  auto* symbolLabel = new QLabel(QStringLiteral("Sy&mbol:"), row);
+  auto* symbolLabel = new QLabel(tr("Sy&mbol:"), row);
   symbolLabel->setBuddy(Symbol);
-  auto* layoutLabel = new QLabel(QStringLiteral("La&yout:"), row);
+  auto* layoutLabel = new QLabel(tr("La&yout:"), row);
   layoutLabel->setBuddy(Layout);
   for (QWidget* widget : {static_cast<QWidget*>(columnsLabel), static_cast<QWidget*>(Columns),
                           static_cast<QWidget*>(scaleLabel), static_cast<QWidget*>(Scale),
@@ -130,7 +159,7 @@ void ExportDialog::accept() {
   // A folder typed in the name box is opened, not written.
   if (source && !chosen.isEmpty() && !QFileInfo(chosen).isDir()) {
     if (const std::optional<std::string> problem = SymbolProblem(SymbolText(), *source)) {
-      QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"),
+      QMessageBox box(QMessageBox::Warning, tr("Error"),
                       QString::fromUtf8(problem->data(), static_cast<qsizetype>(problem->size())),
                       QMessageBox::Ok, this);
       box.exec();

@@ -92,7 +92,7 @@ TEST(Render, ListEntries) {
     const QRect entry(0, 24, 185, 24);
     {
       QPainter painter(&image);
-      PaintListEntry(painter, entry, tile, 9, selected, colors, font);
+      PaintListEntry(painter, entry, tile, QStringLiteral("Tile 10"), selected, colors, font);
     }
     const QColor fill = selected ? colors.highlight : colors.window;
     const QColor text = selected ? colors.highlightedText : colors.windowText;

@@ -69,8 +69,8 @@ struct ListEntryColors {
 // 4-pixel margin.
 QRect ListEntryTileRect(const QRect& rect);
 // One entry of the tile list in rect: the fill, the tile in
-// ListEntryTileRect and the label "Tile N" for the 0-based index.
-void PaintListEntry(QPainter& painter, const QRect& rect, const Tile& tile, std::size_t index,
+// ListEntryTileRect and its label ("Tile 10") beside it.
+void PaintListEntry(QPainter& painter, const QRect& rect, const Tile& tile, const QString& label,
                     bool selected, const ListEntryColors& colors, const QFont& font);
 
 }  // namespace kestrova

@@ -44,7 +44,7 @@ class WindowSlot;
 
 namespace kestrova {
 
-inline constexpr char kAppTitle[] = "Kestrova";
+inline constexpr char kAppTitle[] = "Kestrova";  // no-tr: the program's name
 
 // The icon of the application itself.
 QIcon ApplicationIcon();
@@ -183,7 +183,7 @@ class TMainForm : public QMainWindow {
     } catch (const std::exception& error) {
       ShowError(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-      ShowError(QStringLiteral("Unexpected error"));
+      ShowError(tr("Unexpected error"));
     }
   }
 

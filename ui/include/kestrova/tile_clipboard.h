@@ -13,7 +13,7 @@
 namespace kestrova {
 
 // The name every copy of the editor registers its format under.
-inline constexpr char kTileFormatName[] = "Grayscale 16x16 Tile";
+inline constexpr char kTileFormatName[] = "Grayscale 16x16 Tile";  // no-tr: clipboard format
 
 // How Qt names that format on this platform: the registered clipboard format
 // on Windows, the format name itself on X11 and Wayland.

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "kestrova/file_format.h"
 #include "kestrova/source_export.h"
 
 class QCheckBox;
@@ -16,9 +17,12 @@ class QSpinBox;
 
 namespace kestrova {
 
-// The file dialogs' type for the pictures Import Picture and Open read.
-inline constexpr char kPicturesFilter[] =
-    "Pictures (*.png *.bmp *.gif *.jpg *.jpeg *.ppm *.pgm *.pbm *.ico *.xpm)";
+// The file dialogs' types, in the user's language: the pictures Import
+// Picture and Open read, every file, and a tile file format (FilterText's
+// description, which stays in English where it has no translation).
+QString PicturesFilter();
+QString AllFilesFilter();
+QString FormatFilter(FileFormat format);
 
 // When the type changes in a save dialog: the type's extension (without a
 // dot) becomes the default, and the name typed so far takes it.
