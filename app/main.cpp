@@ -2,6 +2,7 @@
 // loop until the window is closed. `kestrova FILE` opens FILE at start.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "kestrova/main_form.h"
+#include "kestrova/translations.h"
 #include "kestrova/version.h"
 
 namespace {
@@ -62,20 +64,25 @@ bool DisplayAvailable() {
 // The options and the argument, as --help shows them.
 void Describe(QCommandLineParser& parser) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(
-      QStringLiteral("Starts the Kestrova tile editor, opening FILE when one is given: a tile\n"
-                     "file (.t16), a calculator file (.89z, .9xz, .v2y) or a picture (PNG, BMP,\n"
-                     "GIF, JPEG...), whose tiles become a new document.\n"
-                     "Qt's own options may come before FILE: -style NAME, -stylesheet PATH\n"
-                     "and those that --help-all lists."));
+  //: Lines of at most 79 characters. FILE, the extensions and the options
+  //: (-style NAME, -stylesheet PATH, --help-all) stay as they are.
+  parser.setApplicationDescription(QCoreApplication::translate(
+      "kestrova",
+      "Starts the Kestrova tile editor, opening FILE when one is given: a tile\n"
+      "file (.t16), a calculator file (.89z, .9xz, .v2y) or a picture (PNG, BMP,\n"
+      "GIF, JPEG...), whose tiles become a new document.\n"
+      "Qt's own options may come before FILE: -style NAME, -stylesheet PATH\n"
+      "and those that --help-all lists."));
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The file to open."),
+  parser.addPositionalArgument(QStringLiteral("FILE"),
+                               QCoreApplication::translate("kestrova", "The file to open."),
                                QStringLiteral("[FILE]"));
 }
 
 int UsageError(const QString& message) {
-  std::fprintf(stderr, "kestrova: %s\nTry 'kestrova --help'.\n", qPrintable(message));
+  std::fprintf(stderr, "kestrova: %s\n%s\n", qPrintable(message),
+               qPrintable(QCoreApplication::translate("kestrova", "Try 'kestrova --help'.")));
   return 2;
 }
 
@@ -84,10 +91,18 @@ int UsageError(const QString& message) {
 int main(int argc, char** argv) {
   const CommandLine line = ScanCommandLine(argc, argv);
   if (!line.answer && !line.displayNamed && !DisplayAvailable()) {
-    std::fputs(
-        "kestrova: no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-        "Start Kestrova from a desktop session, or under a virtual display with xvfb-run.\n",
-        stderr);
+    // Said in the user's language, which needs an application without any
+    // display.
+    int coreArgc = 1;
+    const QCoreApplication core(coreArgc, argv);
+    kestrova::InstallTranslations();
+    //: DISPLAY, WAYLAND_DISPLAY and xvfb-run stay as they are.
+    std::fprintf(stderr, "kestrova: %s\n",
+                 qPrintable(QCoreApplication::translate(
+                     "kestrova",
+                     "no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "Start Kestrova from a desktop session, or under a virtual display with "
+                     "xvfb-run.")));
     return 1;
   }
   std::vector<char*> qtArgv(argv, argv + line.qtEnd);
@@ -106,6 +121,8 @@ int main(int argc, char** argv) {
   int qtArgc = static_cast<int>(qtArgv.size());
   qtArgv.push_back(nullptr);
   QApplication application(qtArgc, qtArgv.data());
+  // The help, the refusals and the window in the user's language.
+  kestrova::InstallTranslations();
 
   // What Qt left, and everything from the "--" on.
   QStringList arguments = QApplication::arguments();
@@ -122,8 +139,10 @@ int main(int argc, char** argv) {
   }
   const QStringList files = parser.positionalArguments();
   if (files.size() > 1) {
+    //: %1 is the number of files given, 2 or more.
     return UsageError(
-        QStringLiteral("Kestrova opens one FILE at a time, not %1.").arg(files.size()));
+        QCoreApplication::translate("kestrova", "Kestrova opens one FILE at a time, not %1.")
+            .arg(files.size()));
   }
 
   QApplication::setApplicationName(QString::fromLatin1(kestrova::kAppTitle));

@@ -1,6 +1,7 @@
 // Start-up: the time from starting the editor until its window is mapped on
 // the X server, against a bare Qt main window with a menu bar started the same
-// way, in alternating pairs. Each program is ended (SIGKILL) as soon as its
+// way, in alternating pairs; once in the session's language, once in French
+// (both load their translations). Each program is ended (SIGKILL) as soon as its
 // window is mapped; its processor time is taken from the ended process.
 //
 // Needs an X server (DISPLAY); `./dev.sh bench` runs the benchmarks under
@@ -87,10 +88,16 @@ class ScratchHome {
   ScratchHome(const ScratchHome&) = delete;
   ScratchHome& operator=(const ScratchHome&) = delete;
 
-  std::vector<std::string> Environment() const {
+  // The session's environment with the folders above, and with `language`
+  // (NAME=VALUE settings) in place of its language settings when given.
+  std::vector<std::string> Environment(const std::vector<std::string>& language) const {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
+      const bool languageSetting =
+          entry.rfind("LANGUAGE=", 0) == 0 || entry.rfind("LC_ALL=", 0) == 0 ||
+          entry.rfind("LC_MESSAGES=", 0) == 0 || entry.rfind("LANG=", 0) == 0;
+      if (languageSetting && !language.empty()) continue;
       if (entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
           entry.rfind("XDG_CACHE_HOME=", 0) == 0 || entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
           entry.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0 ||
@@ -108,6 +115,7 @@ class ScratchHome {
     // for one; a desktop has a bus and answers at once. A bus that is not
     // there fails as fast, without a process started.
     env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (root_ / "no-bus").string());
+    env.insert(env.end(), language.begin(), language.end());
     return env;
   }
 
@@ -125,8 +133,8 @@ class ScratchHome {
 };
 
 StartResult StartUntilMapped(const std::string& program, const ScratchHome& home,
-                             MapWatcher& watcher) {
-  std::vector<std::string> env = home.Environment();
+                             const std::vector<std::string>& language, MapWatcher& watcher) {
+  std::vector<std::string> env = home.Environment(language);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -158,8 +166,15 @@ double Median(std::vector<double> values) {
 
 // Each iteration starts the bare window and then the editor. The counters
 // are medians over the pairs: the editor's times, the bare window's, and
-// the ratios of the two within each pair.
+// the ratios of the two within each pair. With french:1 both start with
+// LANG=fr_FR.UTF-8 (no C library locale needed), loading Qt's French texts
+// and, for the editor, its own.
 void BM_StartupPair(benchmark::State& state) {
+  std::vector<std::string> language;
+  if (state.range(0) == 1) {
+    language = {"LANG=fr_FR.UTF-8", "LANGUAGE=fr"};
+    state.SetLabel("LANG=fr_FR.UTF-8");
+  }
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     state.SkipWithError("needs an X server: run under xvfb-run");
@@ -175,12 +190,12 @@ void BM_StartupPair(benchmark::State& state) {
     MapWatcher watcher;
     // One start of each first, so that both find their libraries and fonts
     // in the page cache.
-    StartUntilMapped(bare, home, watcher);
-    StartUntilMapped(editor, home, watcher);
+    StartUntilMapped(bare, home, language, watcher);
+    StartUntilMapped(editor, home, language, watcher);
     std::vector<double> bareWall, editorWall, wallRatio, bareCpu, editorCpu, cpuRatio;
     for (auto _ : state) {
-      const StartResult b = StartUntilMapped(bare, home, watcher);
-      const StartResult e = StartUntilMapped(editor, home, watcher);
+      const StartResult b = StartUntilMapped(bare, home, language, watcher);
+      const StartResult e = StartUntilMapped(editor, home, language, watcher);
       state.SetIterationTime(e.wallSeconds);
       bareWall.push_back(b.wallSeconds * 1e3);
       editorWall.push_back(e.wallSeconds * 1e3);
@@ -199,7 +214,13 @@ void BM_StartupPair(benchmark::State& state) {
     state.SkipWithError(error.what());
   }
 }
-BENCHMARK(BM_StartupPair)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupPair)
+    ->ArgName("french")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(21)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

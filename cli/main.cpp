@@ -5,12 +5,14 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QString>
 #include <QtGlobal>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,51 +26,99 @@
 #include "kestrova/input_kind.h"
 #include "kestrova/pictures.h"
 #include "kestrova/source_export.h"
+#include "kestrova/translations.h"
 #include "kestrova/version.h"
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: kestrova-convert [options] INPUT OUTPUT\n"
-    "\n"
-    "Reads INPUT, a tile file (.t16), a calculator file (.89z, .9xz, .v2y) or a\n"
-    "picture (PNG, BMP, GIF, PPM...), deciding by its content, and writes its\n"
-    "tiles to OUTPUT in the format OUTPUT's extension names (any letter case):\n"
-    "  .t16  16x16 tile file\n"
-    "  .89z  TI-89 variable file\n"
-    "  .9xz  TI-92 Plus variable file\n"
-    "  .v2y  Voyage 200 variable file\n"
-    "  .png  picture sheet: the tiles in a grid, indexed 4-colour PNG\n"
-    "  .tsx  Tiled tileset, with the picture sheet beside it (same name, .png,\n"
-    "        replaced if there)\n"
-    "  .h    C header of unsigned short arrays\n"
-    "  .s    assembly source for GNU as\n"
-    "  .asm  assembly source for A68k\n"
-    "\n"
-    "Options (each only where it applies; any other use is refused):\n"
-    "  --name NAME        variable name to store in .t16, .89z, .9xz, .v2y (1 to 8\n"
-    "                     characters, a letter first, then letters or digits), the\n"
-    "                     tileset's name in .tsx; by default the input's own, or,\n"
-    "                     for an input without one (a picture), one made of the\n"
-    "                     letters and digits of its file name\n"
-    "  --symbol NAME      name of the arrays and labels in .h, .s and .asm; by\n"
-    "                     default the variable name (--name, the input's own, or\n"
-    "                     one made of the input's file name)\n"
-    "  --columns N        tiles across a .png picture sheet or a .tsx tileset,\n"
-    "                     1 to 1024 (default 16)\n"
-    "  --scale N          pixels per tile pixel in a .png picture sheet, 1 to 8\n"
-    "                     (default 1)\n"
-    "  --layout L         separate (light and dark planes apart, the default) or\n"
-    "                     interleaved (row by row, light then dark) in .h, .s, .asm\n"
-    "  --skip-blank       leave out blank tiles of a picture input\n"
-    "  --skip-duplicates  leave out tiles of a picture input that came before\n"
-    "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n"
-    "\n"
-    "It never replaces INPUT. On success it exits with 0, printing nothing but a\n"
-    "warning line when the system could not confirm that the output is on disk.\n"
-    "Otherwise it prints one line on standard error (and, for a wrong command\n"
-    "line, a line pointing to --help), exits non-zero and writes nothing.\n";
+// The converter's texts go through Qt's translations, in the context
+// "kestrova-convert" (spelled out at each text, where lupdate finds it).
+
+// A text marked with QT_TRANSLATE_NOOP, in the user's language, as UTF-8.
+std::string Tr(const char* text) {
+  return QCoreApplication::translate("kestrova-convert", text).toStdString();
+}
+
+// The help, in parts that each make sense on their own.
+std::string Usage() {
+  return QCoreApplication::translate("kestrova-convert",
+                                     "Usage: kestrova-convert [options] INPUT OUTPUT\n")
+             .toStdString() +
+         "\n" +
+         QCoreApplication::translate(
+             "kestrova-convert",
+             "Reads INPUT, a tile file (.t16), a calculator file (.89z, .9xz, .v2y) or a\n"
+             "picture (PNG, BMP, GIF, PPM...), deciding by its content, and writes its\n"
+             "tiles to OUTPUT in the format OUTPUT's extension names (any letter case):\n")
+             .toStdString() +
+         //: The extensions stay as they are; lines of at most 79 characters, the
+         //: descriptions in one column.
+         QCoreApplication::translate(
+             "kestrova-convert",
+             "  .t16  16x16 tile file\n"
+             "  .89z  TI-89 variable file\n"
+             "  .9xz  TI-92 Plus variable file\n"
+             "  .v2y  Voyage 200 variable file\n"
+             "  .png  picture sheet: the tiles in a grid, indexed 4-colour PNG\n"
+             "  .tsx  Tiled tileset, with the picture sheet beside it (same name, .png,\n"
+             "        replaced if there)\n"
+             "  .h    C header of unsigned short arrays\n"
+             "  .s    assembly source for GNU as\n"
+             "  .asm  assembly source for A68k\n")
+             .toStdString() +
+         "\n" +
+         //: The options, their values (NAME, N, L), "separate" and "interleaved"
+         //: stay as they are; lines of at most 79 characters, the descriptions
+         //: in one column.
+         QCoreApplication::translate(
+             "kestrova-convert",
+             "Options (each only where it applies; any other use is refused):\n"
+             "  --name NAME        variable name to store in .t16, .89z, .9xz, .v2y (1 to 8\n"
+             "                     characters, a letter first, then letters or digits), the\n"
+             "                     tileset's name in .tsx; by default the input's own, or,\n"
+             "                     for an input without one (a picture), one made of the\n"
+             "                     letters and digits of its file name\n"
+             "  --symbol NAME      name of the arrays and labels in .h, .s and .asm; by\n"
+             "                     default the variable name (--name, the input's own, or\n"
+             "                     one made of the input's file name)\n"
+             "  --columns N        tiles across a .png picture sheet or a .tsx tileset,\n"
+             "                     1 to 1024 (default 16)\n"
+             "  --scale N          pixels per tile pixel in a .png picture sheet, 1 to 8\n"
+             "                     (default 1)\n"
+             "  --layout L         separate (light and dark planes apart, the default) or\n"
+             "                     interleaved (row by row, light then dark) in .h, .s, .asm\n"
+             "  --skip-blank       leave out blank tiles of a picture input\n"
+             "  --skip-duplicates  leave out tiles of a picture input that came before\n"
+             "  --help             show this help and exit\n"
+             "  --version          show the version and exit\n")
+             .toStdString() +
+         "\n" +
+         QCoreApplication::translate(
+             "kestrova-convert",
+             "It never replaces INPUT. On success it exits with 0, printing nothing but a\n"
+             "warning line when the system could not confirm that the output is on disk.\n"
+             "Otherwise it prints one line on standard error (and, for a wrong command\n"
+             "line, a line pointing to --help), exits non-zero and writes nothing.\n")
+             .toStdString();
+}
+
+// The text with %1 to %9 replaced by the arguments, byte for byte: a file
+// name that is not UTF-8 goes out as it came.
+std::string Fill(const QString& text, std::initializer_list<std::string_view> arguments) {
+  const std::string pattern = text.toStdString();
+  std::string filled;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    const auto index = static_cast<std::size_t>(next - '1');
+    if (pattern[i] == '%' && next >= '1' && next <= '9' && index < arguments.size()) {
+      filled += *(arguments.begin() + index);
+      ++i;
+    } else {
+      filled += pattern[i];
+    }
+  }
+  return filled;
+}
 
 // The text with every control character (a line feed in a file name, a zero
 // byte) written as \xNN, so that a message stays on one line.
@@ -96,13 +146,11 @@ int Refuse(const std::string& message) {
 
 // A wrong command line: the refusal and where to read how it goes.
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "kestrova-convert: %s\nTry 'kestrova-convert --help'.\n",
-               Escaped(message).c_str());
+  std::fprintf(stderr, "kestrova-convert: %s\n%s\n", Escaped(message).c_str(),
+               QCoreApplication::translate("kestrova-convert", "Try 'kestrova-convert --help'.")
+                   .toStdString()
+                   .c_str());
   return 2;
-}
-
-std::string Quoted(const std::string& path) {
-  return "\"" + path + "\"";
 }
 
 // Qt's own messages (a damaged JPEG's, a PNG's) would come before the
@@ -143,7 +191,7 @@ class QuietLibraries {
 
 // The file an error concerns, or `fallback` for one that names none.
 std::string FileOf(const kestrova::FileError& error, const std::string& fallback) {
-  return Quoted(error.Path().empty() ? fallback : error.Path());
+  return error.Path().empty() ? fallback : error.Path();
 }
 
 std::string Sentence(const std::string& text) {
@@ -187,17 +235,21 @@ struct Options {
 struct OptionUse {
   std::string_view option;
   std::vector<Output> outputs;
-  std::string_view listed;
+  const char* listed;  // translated where it is shown
 };
 
 const OptionUse kOptionUses[] = {
     {"--name",
      {Output::Document, Output::Tileset, Output::Source},
-     ".t16, .89z, .9xz, .v2y, .tsx, .h, .s and .asm"},
-    {"--symbol", {Output::Source}, ".h, .s and .asm"},
-    {"--layout", {Output::Source}, ".h, .s and .asm"},
-    {"--columns", {Output::Sheet, Output::Tileset}, ".png and .tsx"},
-    {"--scale", {Output::Sheet}, ".png (a tileset's picture is at the tiles' own size)"},
+     QT_TRANSLATE_NOOP("kestrova-convert", ".t16, .89z, .9xz, .v2y, .tsx, .h, .s and .asm")},
+    {"--symbol", {Output::Source}, QT_TRANSLATE_NOOP("kestrova-convert", ".h, .s and .asm")},
+    {"--layout", {Output::Source}, QT_TRANSLATE_NOOP("kestrova-convert", ".h, .s and .asm")},
+    {"--columns",
+     {Output::Sheet, Output::Tileset},
+     QT_TRANSLATE_NOOP("kestrova-convert", ".png and .tsx")},
+    {"--scale",
+     {Output::Sheet},
+     QT_TRANSLATE_NOOP("kestrova-convert", ".png (a tileset's picture is at the tiles' own size)")},
 };
 
 // The file's name without its folder and its last extension.
@@ -255,6 +307,12 @@ std::string SymbolFrom(const std::string& path) {
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(DropQtMessage);
+  // Pictures are read through Qt, which wants an application object (no
+  // display is needed); the translations want one too.
+  int qtArgc = 1;
+  QCoreApplication application(qtArgc, argv);
+  kestrova::InstallTranslations();
+
   Options options;
   std::vector<std::string> paths;
   bool optionsEnded = false;
@@ -277,7 +335,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--") {
       optionsEnded = true;
     } else if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage.data(), stdout);
+      std::fputs(Usage().c_str(), stdout);
       return 0;
     } else if (arg == "--version") {
       std::printf("kestrova-convert %s\n", kestrova::kVersion);
@@ -292,7 +350,11 @@ int main(int argc, char** argv) {
                is("--layout")) {
       const std::string option(arg.substr(0, arg.find('=')));
       const std::optional<std::string> given = value(option);
-      if (!given) return UsageError(option + " needs a value.");
+      if (!given) {
+        //: %1 is an option, such as --name.
+        return UsageError(
+            Fill(QCoreApplication::translate("kestrova-convert", "%1 needs a value."), {option}));
+      }
       options.given.insert(option);
       const auto number = [&](int most) -> std::optional<int> {
         const std::optional<int> n = Number(*given);
@@ -306,16 +368,19 @@ int main(int argc, char** argv) {
       } else if (option == "--columns") {
         const std::optional<int> n = number(kMaxColumns);
         if (!n) {
-          return UsageError("--columns takes a number from 1 to " + std::to_string(kMaxColumns) +
-                            ", not " + Quoted(*given) + ".");
+          return UsageError(
+              Fill(QCoreApplication::translate(
+                       "kestrova-convert", "--columns takes a number from 1 to %1, not \"%2\"."),
+                   {std::to_string(kMaxColumns), *given}));
         }
         options.columns = *n;
       } else if (option == "--scale") {
         const std::optional<int> n = number(kestrova::kMaxSheetScale);
         if (!n) {
-          return UsageError("--scale takes a number from 1 to " +
-                            std::to_string(kestrova::kMaxSheetScale) + ", not " + Quoted(*given) +
-                            ".");
+          return UsageError(
+              Fill(QCoreApplication::translate("kestrova-convert",
+                                               "--scale takes a number from 1 to %1, not \"%2\"."),
+                   {std::to_string(kestrova::kMaxSheetScale), *given}));
         }
         options.scale = *n;
       } else if (*given == "separate") {
@@ -323,13 +388,21 @@ int main(int argc, char** argv) {
       } else if (*given == "interleaved") {
         options.layout = kestrova::SourceLayout::Interleaved;
       } else {
-        return UsageError("--layout takes separate or interleaved, not " + Quoted(*given) + ".");
+        //: "separate" and "interleaved" are the values to type: they stay as they are.
+        return UsageError(
+            Fill(QCoreApplication::translate("kestrova-convert",
+                                             "--layout takes separate or interleaved, not \"%1\"."),
+                 {*given}));
       }
     } else {
-      return UsageError("Unknown option " + Quoted(std::string(arg)) + ".");
+      return UsageError(
+          Fill(QCoreApplication::translate("kestrova-convert", "Unknown option \"%1\"."), {arg}));
     }
   }
-  if (paths.size() != 2) return UsageError("Give an input file and an output file.");
+  if (paths.size() != 2)
+    return UsageError(
+        QCoreApplication::translate("kestrova-convert", "Give an input file and an output file.")
+            .toStdString());
   const std::string& input = paths[0];
   const std::string& output = paths[1];
 
@@ -350,34 +423,40 @@ int main(int argc, char** argv) {
              : extension == "s" ? kestrova::SourceKind::GnuAssembly
                                 : kestrova::SourceKind::A68kAssembly;
   } else {
-    return Refuse("Unknown output type for " + Quoted(output) +
-                  ": use .t16, .89z, .9xz, .v2y, .png, .tsx, .h, .s or .asm.");
+    return Refuse(Fill(QCoreApplication::translate("kestrova-convert",
+                                                   "Unknown output type for \"%1\": use .t16, "
+                                                   ".89z, .9xz, .v2y, .png, .tsx, .h, .s or .asm."),
+                       {output}));
   }
   // An option that would change nothing is refused, not left unused.
   for (const OptionUse& use : kOptionUses) {
     if (options.given.contains(std::string(use.option)) &&
         std::find(use.outputs.begin(), use.outputs.end(), kind) == use.outputs.end()) {
-      return UsageError(std::string(use.option) + " does not apply to a ." + extension +
-                        " output, only to " + std::string(use.listed) + ".");
+      //: %1 is an option, %2 the output's extension (png, h...), %3 a list of
+      //: extensions, such as ".png and .tsx".
+      return UsageError(
+          Fill(QCoreApplication::translate("kestrova-convert",
+                                           "%1 does not apply to a .%2 output, only to %3."),
+               {use.option, extension, Tr(use.listed)}));
     }
   }
   if (kind == Output::Source && options.name && options.symbol) {
-    return UsageError("--name does not apply to a ." + extension +
-                      " output given --symbol: the symbol names everything in it.");
+    //: %1 is the output's extension: h, s or asm.
+    return UsageError(
+        Fill(QCoreApplication::translate(
+                 "kestrova-convert",
+                 "--name does not apply to a .%1 output given --symbol: the symbol names "
+                 "everything in it."),
+             {extension}));
   }
   if (options.name && kind != Output::Source) {
     if (const auto problem = kestrova::VariableNameProblem(*options.name)) return Refuse(*problem);
   }
 
-  // Pictures are read through Qt, which wants an application object (no
-  // display is needed).
-  int qtArgc = 1;
-  QCoreApplication application(qtArgc, argv);
-
   std::string name;
   std::vector<kestrova::Tile> tiles;
   bool picture = false;
-  std::string inputKind;  // what a non-picture input is, for a refusal
+  bool tileFile = false;  // what a non-picture input is, for a refusal
   try {
     const QuietLibraries quiet;
     // Decided as the editor's Open decides it.
@@ -388,26 +467,38 @@ int main(int argc, char** argv) {
     } else {
       name = std::move(read.document.name);
       tiles = std::move(read.document.tiles);
-      inputKind = read.document.format == kestrova::FileFormat::TileFile ? "a tile file"
-                                                                         : "a calculator file";
+      tileFile = read.document.format == kestrova::FileFormat::TileFile;
     }
   } catch (const kestrova::BadFileSize& error) {
-    return Refuse("Bad file size: " + FileOf(error, input) + ".");
+    return Refuse(Fill(QCoreApplication::translate("kestrova-convert", "Bad file size: \"%1\"."),
+                       {FileOf(error, input)}));
   } catch (const kestrova::FileError& error) {
-    return Refuse("Could not open " + FileOf(error, input) + ": " + Sentence(error.what()));
+    //: %1 is a file, %2 the reason, a sentence.
+    return Refuse(Fill(QCoreApplication::translate("kestrova-convert", "Could not open \"%1\": %2"),
+                       {FileOf(error, input), Sentence(error.what())}));
   } catch (const std::exception& error) {
     return Refuse(Sentence(error.what()));
   }
   if (picture && tiles.empty()) {
-    return Refuse(Quoted(input) +
-                  " holds no tiles to convert (it is smaller than 16 x 16, "
-                  "or every tile was skipped).");
+    return Refuse(Fill(QCoreApplication::translate("kestrova-convert",
+                                                   "\"%1\" holds no tiles to convert (it is "
+                                                   "smaller than 16 x 16, or every tile was "
+                                                   "skipped)."),
+                       {input}));
   }
   if (!picture) {
     for (std::string_view option : {"--skip-blank", "--skip-duplicates"}) {
       if (options.given.contains(std::string(option))) {
-        return UsageError(std::string(option) + " applies only to a picture input; " +
-                          Quoted(input) + " is " + inputKind + ".");
+        //: %1 is an option, %2 the input file.
+        return UsageError(Fill(
+            tileFile
+                ? QCoreApplication::translate("kestrova-convert",
+                                              "%1 applies only to a picture input; \"%2\" is a "
+                                              "tile file.")
+                : QCoreApplication::translate("kestrova-convert",
+                                              "%1 applies only to a picture input; \"%2\" is a "
+                                              "calculator file."),
+            {option, input}));
       }
     }
   }
@@ -422,14 +513,19 @@ int main(int argc, char** argv) {
     } else if (name.empty()) {
       name = VariableNameFrom(input);
       if (name.empty() && format != kestrova::FileFormat::TileFile) {
-        return Refuse(Quoted(input) +
-                      " has no variable name, and its file name has no letter to make one "
-                      "of: give one with --name.");
+        return Refuse(Fill(QCoreApplication::translate(
+                               "kestrova-convert",
+                               "\"%1\" has no variable name, and its file name has no letter to "
+                               "make one of: give one with --name."),
+                           {input}));
       }
     } else if (format != kestrova::FileFormat::TileFile) {
       if (const auto problem = kestrova::VariableNameProblem(name)) {
-        return Refuse(Sentence(*problem) + " It is the name stored in " + Quoted(input) +
-                      ": give another with --name.");
+        //: %1 is what is wrong with the name, a sentence; %2 the input file.
+        return Refuse(Fill(QCoreApplication::translate(
+                               "kestrova-convert",
+                               "%1 It is the name stored in \"%2\": give another with --name."),
+                           {Sentence(*problem), input}));
       }
     }
   } else if (kind == Output::Tileset) {
@@ -439,23 +535,33 @@ int main(int argc, char** argv) {
       symbol = *options.symbol;
       if (const auto problem = kestrova::SymbolProblem(symbol, source)) return Refuse(*problem);
     } else {
-      std::string from = "It is the name given with --name";
+      //: %1 is what is wrong with the symbol, a sentence.
+      QString from = QCoreApplication::translate(
+          "kestrova-convert", "%1 It is the name given with --name: give a symbol with --symbol.");
       if (options.name) {
         symbol = *options.name;
       } else if (!name.empty()) {
         symbol = name;
-        from = "It is the variable name stored in " + Quoted(input);
+        //: %1 is what is wrong with the symbol, a sentence; %2 the input file.
+        from = QCoreApplication::translate("kestrova-convert",
+                                           "%1 It is the variable name stored in \"%2\": give a "
+                                           "symbol with --symbol.");
       } else {
         symbol = SymbolFrom(input);
-        from = "It was made of the input's file name";
+        //: %1 is what is wrong with the symbol, a sentence.
+        from = QCoreApplication::translate(
+            "kestrova-convert",
+            "%1 It was made of the input's file name: give a symbol with --symbol.");
         if (symbol.empty()) {
-          return Refuse(Quoted(input) +
-                        " has no variable name, and its file name has no letter to make a "
-                        "symbol of: give one with --symbol.");
+          return Refuse(Fill(QCoreApplication::translate(
+                                 "kestrova-convert",
+                                 "\"%1\" has no variable name, and its file name has no letter "
+                                 "to make a symbol of: give one with --symbol."),
+                             {input}));
         }
       }
       if (const auto problem = kestrova::SymbolProblem(symbol, source)) {
-        return Refuse(Sentence(*problem) + " " + from + ": give a symbol with --symbol.");
+        return Refuse(Fill(from, {Sentence(*problem), input}));
       }
     }
   }
@@ -464,12 +570,17 @@ int main(int argc, char** argv) {
   // replaced, by the output or by a tileset's picture, however its path is
   // spelled or linked to.
   if (kestrova::IsSameFile(input, output))
-    return Refuse("Could not save " + Quoted(output) +
-                  ": It is the input file, which is never replaced.");
+    return Refuse(Fill(QCoreApplication::translate(
+                           "kestrova-convert",
+                           "Could not save \"%1\": It is the input file, which is never replaced."),
+                       {output}));
   if (kind == Output::Tileset && kestrova::IsSameFile(input, kestrova::TiledSheetPath(output))) {
-    return Refuse("Could not save " + Quoted(output) + ": Its picture sheet " +
-                  Quoted(kestrova::TiledSheetPath(output)) +
-                  " is the input file, which is never replaced.");
+    //: %1 is the tileset to write, %2 its picture sheet.
+    return Refuse(Fill(QCoreApplication::translate("kestrova-convert",
+                                                   "Could not save \"%1\": Its picture sheet "
+                                                   "\"%2\" is the input file, which is never "
+                                                   "replaced."),
+                       {output, kestrova::TiledSheetPath(output)}));
   }
   try {
     const QuietLibraries quiet;
@@ -495,14 +606,22 @@ int main(int argc, char** argv) {
     }
   } catch (const kestrova::UnconfirmedWrite& error) {
     // Written and in place; only its folder could not be flushed.
-    std::fprintf(stderr, "kestrova-convert: warning: %s\n",
-                 Escaped(FileOf(error, output) +
-                         " was written, but the system could not confirm that it is on disk: " +
-                         Sentence(error.what()))
-                     .c_str());
+    //: %1 is the file written, %2 the reason, a sentence.
+    const std::string warning =
+        Fill(QCoreApplication::translate(
+                 "kestrova-convert",
+                 "\"%1\" was written, but the system could not confirm that it is on disk: %2"),
+             {FileOf(error, output), Sentence(error.what())});
+    //: The start of a line that warns of a problem, as in other programs.
+    std::fprintf(
+        stderr, "kestrova-convert: %s\n",
+        Escaped(Fill(QCoreApplication::translate("kestrova-convert", "warning: %1"), {warning}))
+            .c_str());
     return 0;
   } catch (const kestrova::FileError& error) {
-    return Refuse("Could not save " + FileOf(error, output) + ": " + Sentence(error.what()));
+    //: %1 is a file, %2 the reason, a sentence.
+    return Refuse(Fill(QCoreApplication::translate("kestrova-convert", "Could not save \"%1\": %2"),
+                       {FileOf(error, output), Sentence(error.what())}));
   } catch (const std::exception& error) {
     return Refuse(Sentence(error.what()));
   }

@@ -792,5 +792,70 @@ TEST_F(Converter, HelpAndVersion) {
   EXPECT_FALSE(std::filesystem::exists(dir_.Path("a.t16")));
 }
 
+// The messages and the help come in the first of the user's languages that
+// has a translation (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG), as in any Qt
+// program, without the C library's locales generated; otherwise in English,
+// byte for byte as before.
+TEST_F(Converter, SpeaksTheUsersLanguage) {
+  const char* const kVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  struct Case {
+    std::vector<std::string> settings;  // NAME=VALUE, the others unset
+    std::string refusal, tryHelp, usage;
+  };
+  const std::string output = dir_.Path("a\\x01.txt");  // as the message shows it
+  constexpr char kNbsp[] = "\u00a0";
+  const std::string frRefusal = std::string("Type de sortie inconnu pour «") + kNbsp + output +
+                                kNbsp + "»" + kNbsp +
+                                ": utilisez .t16, .89z, .9xz, .v2y, .png, .tsx, .h, .s ou .asm.";
+  const std::string frTry =
+      std::string("Essayez «") + kNbsp + "kestrova-convert --help" + kNbsp + "».";
+  const std::string frUsage = std::string("Utilisation") + kNbsp + ": kestrova-convert";
+  const std::string enRefusal = "Unknown output type for \"" + output +
+                                "\": use .t16, .89z, .9xz, .v2y, .png, .tsx, .h, .s or .asm.";
+  const std::string enTry = "Try 'kestrova-convert --help'.";
+  const std::string enUsage = "Usage: kestrova-convert [options] INPUT OUTPUT\n";
+  const Case cases[] = {
+      {{"LANGUAGE=fr", "LANG=fr_FR.UTF-8"}, frRefusal, frTry, frUsage},
+      {{"LANG=fr_FR.UTF-8"}, frRefusal, frTry, frUsage},
+      // The first language with a translation.
+      {{"LANGUAGE=es:fr", "LANG=es_ES.UTF-8"}, frRefusal, frTry, frUsage},
+      {{"LC_ALL=de_DE.UTF-8", "LANG=fr_FR.UTF-8"},
+       "Unbekannter Ausgabetyp für „" + output +
+           "“: Verwenden Sie .t16, .89z, .9xz, .v2y, .png, .tsx, .h, .s oder .asm.",
+       "Versuchen Sie „kestrova-convert --help“.",
+       "Aufruf: kestrova-convert [Optionen] INPUT OUTPUT\n"},
+      {{"LANGUAGE=", "LC_ALL=C.UTF-8"}, enRefusal, enTry, enUsage},
+      {{"LC_ALL=C"}, enRefusal, enTry, enUsage},
+      {{}, enRefusal, enTry, enUsage},
+      // No translation into Japanese.
+      {{"LANG=ja_JP.UTF-8"}, enRefusal, enTry, enUsage},
+  };
+  std::vector<std::optional<std::string>> saved;
+  for (const char* name : kVariables) {
+    const char* value = std::getenv(name);
+    saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.empty() ? std::string("none") : c.settings.front());
+    for (const char* name : kVariables) ::unsetenv(name);
+    for (const std::string& setting : c.settings) {
+      const auto equals = setting.find('=');
+      ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+    }
+    const Outcome refused = Convert({input_, dir_.Path("a\x01.txt")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "kestrova-convert: " + c.refusal + "\n");
+    const Outcome usage = Convert({"--bogus"});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_TRUE(usage.err.ends_with("\n" + c.tryHelp + "\n")) << usage.err;
+    const Outcome help = Convert({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with(c.usage)) << help.out;
+  }
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    saved[i] ? ::setenv(kVariables[i], saved[i]->c_str(), 1) : ::unsetenv(kVariables[i]);
+  }
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -4,6 +4,7 @@
 #   package_test.sh validate DESKTOP_DIR APP_ID
 #   package_test.sh install BUILD_DIR APP_ID
 #   package_test.sh deb BUILD_DIR APP_ID VERSION
+# KESTROVA_QM_FILES lists the translations installed (kestrova_fr.qm ...).
 # A program a check needs that is not installed makes the check fail.
 set -euo pipefail
 
@@ -39,6 +40,10 @@ expected_files() {
     echo share/doc/kestrova/changelog.gz
     echo share/man/man1/kestrova.1.gz
     echo share/man/man1/kestrova-convert.1.gz
+    local qm
+    for qm in ${KESTROVA_QM_FILES:?the translations to install}; do
+      echo "share/kestrova/translations/$qm"
+    done
   } | LC_ALL=C sort
 }
 
@@ -165,6 +170,12 @@ case "$mode" in
     dpkg-deb -x "$deb" "$tmp/root"
     out=$("$tmp/root/usr/bin/kestrova-convert" --version) || fail "the packaged converter failed"
     [ "$out" = "kestrova-convert $version" ] || fail "the packaged converter says: $out"
+    # It finds its translations where the package puts them.
+    out=$(LANGUAGE=fr LC_ALL=fr_FR.UTF-8 "$tmp/root/usr/bin/kestrova-convert" 2>&1) || true
+    case "$out" in
+      *"Donnez un fichier d'entrée et un fichier de sortie."*) ;;
+      *) fail "the packaged converter does not speak French: $out" ;;
+    esac
     ;;
 
   *)

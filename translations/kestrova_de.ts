@@ -1,0 +1,283 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Einf&amp;ügen</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova</name>
+    <message>
+        <source>Starts the Kestrova tile editor, opening FILE when one is given: a tile
+file (.t16), a calculator file (.89z, .9xz, .v2y) or a picture (PNG, BMP,
+GIF, JPEG...), whose tiles become a new document.
+Qt&apos;s own options may come before FILE: -style NAME, -stylesheet PATH
+and those that --help-all lists.</source>
+        <extracomment>Lines of at most 79 characters. FILE, the extensions and the options (-style NAME, -stylesheet PATH, --help-all) stay as they are.</extracomment>
+        <translation>Startet den Kachel-Editor Kestrova und öffnet FILE, falls angegeben: eine
+Kacheldatei (.t16), eine Rechnerdatei (.89z, .9xz, .v2y) oder ein Bild (PNG,
+BMP, GIF, JPEG...), dessen Kacheln ein neues Dokument bilden.
+Qts eigene Optionen dürfen vor FILE stehen: -style NAME, -stylesheet PATH und
+die, die --help-all auflistet.</translation>
+    </message>
+    <message>
+        <source>The file to open.</source>
+        <translation>Die zu öffnende Datei.</translation>
+    </message>
+    <message>
+        <source>Try &apos;kestrova --help&apos;.</source>
+        <translation>Versuchen Sie „kestrova --help“.</translation>
+    </message>
+    <message>
+        <source>no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set).
+Start Kestrova from a desktop session, or under a virtual display with xvfb-run.</source>
+        <extracomment>DISPLAY, WAYLAND_DISPLAY and xvfb-run stay as they are.</extracomment>
+        <translation>keine Anzeige verfügbar (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt).
+Starten Sie Kestrova aus einer Desktop-Sitzung oder mit xvfb-run auf einer virtuellen Anzeige.</translation>
+    </message>
+    <message>
+        <source>Kestrova opens one FILE at a time, not %1.</source>
+        <extracomment>%1 is the number of files given, 2 or more.</extracomment>
+        <translation>Kestrova öffnet immer nur eine Datei (FILE), nicht %1.</translation>
+    </message>
+</context>
+<context>
+    <name>kestrova-convert</name>
+    <message>
+        <source>Usage: kestrova-convert [options] INPUT OUTPUT
+</source>
+        <translation>Aufruf: kestrova-convert [Optionen] INPUT OUTPUT
+</translation>
+    </message>
+    <message>
+        <source>Reads INPUT, a tile file (.t16), a calculator file (.89z, .9xz, .v2y) or a
+picture (PNG, BMP, GIF, PPM...), deciding by its content, and writes its
+tiles to OUTPUT in the format OUTPUT&apos;s extension names (any letter case):
+</source>
+        <translation>Liest INPUT, eine Kacheldatei (.t16), eine Rechnerdatei (.89z, .9xz, .v2y) oder
+ein Bild (PNG, BMP, GIF, PPM...), je nach Inhalt, und schreibt die Kacheln nach
+OUTPUT, im Format, das die Endung von OUTPUT nennt (Groß- oder Kleinschreibung
+beliebig):
+</translation>
+    </message>
+    <message>
+        <source>  .t16  16x16 tile file
+  .89z  TI-89 variable file
+  .9xz  TI-92 Plus variable file
+  .v2y  Voyage 200 variable file
+  .png  picture sheet: the tiles in a grid, indexed 4-colour PNG
+  .tsx  Tiled tileset, with the picture sheet beside it (same name, .png,
+        replaced if there)
+  .h    C header of unsigned short arrays
+  .s    assembly source for GNU as
+  .asm  assembly source for A68k
+</source>
+        <extracomment>The extensions stay as they are; lines of at most 79 characters, the descriptions in one column.</extracomment>
+        <translation>  .t16  16x16-Kacheldatei
+  .89z  TI-89-Variablendatei
+  .9xz  TI-92-Plus-Variablendatei
+  .v2y  Voyage-200-Variablendatei
+  .png  Bildtafel: die Kacheln in einem Raster, indiziertes PNG mit 4 Farben
+  .tsx  Tiled-Kachelsatz, mit der Bildtafel daneben (gleicher Name, .png,
+        ersetzt, falls vorhanden)
+  .h    C-Header mit Arrays von unsigned short
+  .s    Assembler-Quelltext für GNU as
+  .asm  Assembler-Quelltext für A68k
+</translation>
+    </message>
+    <message>
+        <source>Options (each only where it applies; any other use is refused):
+  --name NAME        variable name to store in .t16, .89z, .9xz, .v2y (1 to 8
+                     characters, a letter first, then letters or digits), the
+                     tileset&apos;s name in .tsx; by default the input&apos;s own, or,
+                     for an input without one (a picture), one made of the
+                     letters and digits of its file name
+  --symbol NAME      name of the arrays and labels in .h, .s and .asm; by
+                     default the variable name (--name, the input&apos;s own, or
+                     one made of the input&apos;s file name)
+  --columns N        tiles across a .png picture sheet or a .tsx tileset,
+                     1 to 1024 (default 16)
+  --scale N          pixels per tile pixel in a .png picture sheet, 1 to 8
+                     (default 1)
+  --layout L         separate (light and dark planes apart, the default) or
+                     interleaved (row by row, light then dark) in .h, .s, .asm
+  --skip-blank       leave out blank tiles of a picture input
+  --skip-duplicates  leave out tiles of a picture input that came before
+  --help             show this help and exit
+  --version          show the version and exit
+</source>
+        <extracomment>The options, their values (NAME, N, L), &quot;separate&quot; and &quot;interleaved&quot; stay as they are; lines of at most 79 characters, the descriptions in one column.</extracomment>
+        <translation>Optionen (jede nur, wo sie wirkt; jede andere Verwendung wird abgelehnt):
+  --name NAME        Variablenname für .t16, .89z, .9xz, .v2y (1 bis 8 Zeichen,
+                     zuerst ein Buchstabe, dann Buchstaben oder Ziffern), Name
+                     des Kachelsatzes in .tsx; standardmäßig der eigene der
+                     Eingabe oder, bei einer Eingabe ohne Namen (einem Bild),
+                     einer aus den Buchstaben und Ziffern ihres Dateinamens
+  --symbol NAME      Name der Arrays und Marken in .h, .s und .asm;
+                     standardmäßig der Variablenname (--name, der eigene der
+                     Eingabe oder einer aus dem Dateinamen der Eingabe)
+  --columns N        Kacheln nebeneinander in einer .png-Bildtafel oder einem
+                     .tsx-Kachelsatz, 1 bis 1024 (Standard 16)
+  --scale N          Pixel je Kachelpixel in einer .png-Bildtafel, 1 bis 8
+                     (Standard 1)
+  --layout L         separate (helle und dunkle Ebene getrennt, Standard) oder
+                     interleaved (Zeile für Zeile, hell, dann dunkel) in .h,
+                     .s, .asm
+  --skip-blank       leere Kacheln einer Bildeingabe auslassen
+  --skip-duplicates  Kacheln einer Bildeingabe auslassen, die schon vorkamen
+  --help             diese Hilfe anzeigen und beenden
+  --version          die Version anzeigen und beenden
+</translation>
+    </message>
+    <message>
+        <source>It never replaces INPUT. On success it exits with 0, printing nothing but a
+warning line when the system could not confirm that the output is on disk.
+Otherwise it prints one line on standard error (and, for a wrong command
+line, a line pointing to --help), exits non-zero and writes nothing.
+</source>
+        <translation>INPUT wird nie ersetzt. Bei Erfolg endet das Programm mit 0 und gibt nichts
+aus, außer einer Warnzeile, wenn das System nicht bestätigen konnte, dass die
+Ausgabe auf dem Datenträger ist. Andernfalls gibt es eine Zeile auf der
+Standardfehlerausgabe aus (und bei einer falschen Befehlszeile eine Zeile mit
+Verweis auf --help), endet mit einem Wert ungleich null und schreibt nichts.
+</translation>
+    </message>
+    <message>
+        <source>Try &apos;kestrova-convert --help&apos;.</source>
+        <translation>Versuchen Sie „kestrova-convert --help“.</translation>
+    </message>
+    <message>
+        <source>.t16, .89z, .9xz, .v2y, .tsx, .h, .s and .asm</source>
+        <translation>.t16, .89z, .9xz, .v2y, .tsx, .h, .s und .asm</translation>
+    </message>
+    <message>
+        <source>.h, .s and .asm</source>
+        <translation>.h, .s und .asm</translation>
+    </message>
+    <message>
+        <source>.png and .tsx</source>
+        <translation>.png und .tsx</translation>
+    </message>
+    <message>
+        <source>.png (a tileset&apos;s picture is at the tiles&apos; own size)</source>
+        <translation>.png (die Bildtafel eines Kachelsatzes hat die Größe der Kacheln)</translation>
+    </message>
+    <message>
+        <source>%1 needs a value.</source>
+        <extracomment>%1 is an option, such as --name.</extracomment>
+        <translation>%1 braucht einen Wert.</translation>
+    </message>
+    <message>
+        <source>--columns takes a number from 1 to %1, not &quot;%2&quot;.</source>
+        <translation>--columns nimmt eine Zahl von 1 bis %1, nicht „%2“.</translation>
+    </message>
+    <message>
+        <source>--scale takes a number from 1 to %1, not &quot;%2&quot;.</source>
+        <translation>--scale nimmt eine Zahl von 1 bis %1, nicht „%2“.</translation>
+    </message>
+    <message>
+        <source>--layout takes separate or interleaved, not &quot;%1&quot;.</source>
+        <extracomment>&quot;separate&quot; and &quot;interleaved&quot; are the values to type: they stay as they are.</extracomment>
+        <translation>--layout nimmt separate oder interleaved, nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot;.</source>
+        <translation>Unbekannte Option „%1“.</translation>
+    </message>
+    <message>
+        <source>Give an input file and an output file.</source>
+        <translation>Geben Sie eine Eingabedatei und eine Ausgabedatei an.</translation>
+    </message>
+    <message>
+        <source>Unknown output type for &quot;%1&quot;: use .t16, .89z, .9xz, .v2y, .png, .tsx, .h, .s or .asm.</source>
+        <translation>Unbekannter Ausgabetyp für „%1“: Verwenden Sie .t16, .89z, .9xz, .v2y, .png, .tsx, .h, .s oder .asm.</translation>
+    </message>
+    <message>
+        <source>%1 does not apply to a .%2 output, only to %3.</source>
+        <extracomment>%1 is an option, %2 the output&apos;s extension (png, h...), %3 a list of extensions, such as &quot;.png and .tsx&quot;.</extracomment>
+        <translation>%1 gilt nicht für eine .%2-Ausgabe, nur für %3.</translation>
+    </message>
+    <message>
+        <source>--name does not apply to a .%1 output given --symbol: the symbol names everything in it.</source>
+        <extracomment>%1 is the output&apos;s extension: h, s or asm.</extracomment>
+        <translation>--name gilt nicht für eine .%1-Ausgabe, wenn --symbol angegeben ist: Das Symbol benennt darin alles.</translation>
+    </message>
+    <message>
+        <source>Bad file size: &quot;%1&quot;.</source>
+        <translation>Falsche Dateigröße: „%1“.</translation>
+    </message>
+    <message>
+        <source>Could not open &quot;%1&quot;: %2</source>
+        <extracomment>%1 is a file, %2 the reason, a sentence.</extracomment>
+        <translation>„%1“ konnte nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds no tiles to convert (it is smaller than 16 x 16, or every tile was skipped).</source>
+        <translation>„%1“ enthält keine Kacheln zum Umwandeln (das Bild ist kleiner als 16 x 16, oder jede Kachel wurde ausgelassen).</translation>
+    </message>
+    <message>
+        <source>%1 applies only to a picture input; &quot;%2&quot; is a tile file.</source>
+        <extracomment>%1 is an option, %2 the input file.</extracomment>
+        <translation>%1 gilt nur für eine Bildeingabe; „%2“ ist eine Kacheldatei.</translation>
+    </message>
+    <message>
+        <source>%1 applies only to a picture input; &quot;%2&quot; is a calculator file.</source>
+        <translation>%1 gilt nur für eine Bildeingabe; „%2“ ist eine Rechnerdatei.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no variable name, and its file name has no letter to make one of: give one with --name.</source>
+        <translation>„%1“ hat keinen Variablennamen, und sein Dateiname enthält keinen Buchstaben, aus dem sich einer bilden ließe: Geben Sie einen mit --name an.</translation>
+    </message>
+    <message>
+        <source>%1 It is the name stored in &quot;%2&quot;: give another with --name.</source>
+        <extracomment>%1 is what is wrong with the name, a sentence; %2 the input file.</extracomment>
+        <translation>%1 Es ist der in „%2“ gespeicherte Name: Geben Sie mit --name einen anderen an.</translation>
+    </message>
+    <message>
+        <source>%1 It is the name given with --name: give a symbol with --symbol.</source>
+        <extracomment>%1 is what is wrong with the symbol, a sentence.</extracomment>
+        <translation>%1 Es ist der mit --name angegebene Name: Geben Sie mit --symbol ein Symbol an.</translation>
+    </message>
+    <message>
+        <source>%1 It is the variable name stored in &quot;%2&quot;: give a symbol with --symbol.</source>
+        <extracomment>%1 is what is wrong with the symbol, a sentence; %2 the input file.</extracomment>
+        <translation>%1 Es ist der in „%2“ gespeicherte Variablenname: Geben Sie mit --symbol ein Symbol an.</translation>
+    </message>
+    <message>
+        <source>%1 It was made of the input&apos;s file name: give a symbol with --symbol.</source>
+        <extracomment>%1 is what is wrong with the symbol, a sentence.</extracomment>
+        <translation>%1 Dieser Name wurde aus dem Dateinamen der Eingabe gebildet: Geben Sie mit --symbol ein Symbol an.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no variable name, and its file name has no letter to make a symbol of: give one with --symbol.</source>
+        <translation>„%1“ hat keinen Variablennamen, und sein Dateiname enthält keinen Buchstaben, aus dem sich ein Symbol bilden ließe: Geben Sie eines mit --symbol an.</translation>
+    </message>
+    <message>
+        <source>Could not save &quot;%1&quot;: It is the input file, which is never replaced.</source>
+        <translation>„%1“ konnte nicht gespeichert werden: Es ist die Eingabedatei, die nie ersetzt wird.</translation>
+    </message>
+    <message>
+        <source>Could not save &quot;%1&quot;: Its picture sheet &quot;%2&quot; is the input file, which is never replaced.</source>
+        <extracomment>%1 is the tileset to write, %2 its picture sheet.</extracomment>
+        <translation>„%1“ konnte nicht gespeichert werden: Seine Bildtafel „%2“ ist die Eingabedatei, die nie ersetzt wird.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was written, but the system could not confirm that it is on disk: %2</source>
+        <extracomment>%1 is the file written, %2 the reason, a sentence.</extracomment>
+        <translation>„%1“ wurde geschrieben, aber das System konnte nicht bestätigen, dass die Datei auf dem Datenträger ist: %2</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <extracomment>The start of a line that warns of a problem, as in other programs.</extracomment>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source>Could not save &quot;%1&quot;: %2</source>
+        <extracomment>%1 is a file, %2 the reason, a sentence.</extracomment>
+        <translation>„%1“ konnte nicht gespeichert werden: %2</translation>
+    </message>
+</context>
+</TS>
