@@ -1,4 +1,66 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
+<context>
+    <name>kestrova::TMainForm</name>
+    <message numerus="yes">
+        <source>Only whole 16 x 16 tiles were taken from the picture: %n columns and 1 row of pixels at the right and bottom of the picture were left out.</source>
+        <extracomment>%n is a number of columns of pixels (0 to 15)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Only whole 16 x 16 tiles were taken from the picture: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blank tiles were skipped.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate tiles were skipped.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The picture holds 1 tile, but only %n more fit in the set (a tile set holds at most %L1 tiles).</source>
+        <extracomment>%L1 is the most tiles a set holds</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The picture holds %L1 tiles, but only %n more fit in the set (a tile set holds at most %L2 tiles).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Only whole 16 x 16 tiles were imported: %n columns and 1 row of pixels at the right and bottom of the picture were left out.</source>
+        <extracomment>%n is a number of columns of pixels (0 to 15)</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Only whole 16 x 16 tiles were imported: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
 </TS>
