@@ -6,60 +6,60 @@
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were taken from the picture: %n columns and 1 row of pixels at the right and bottom of the picture were left out.</source>
         <extracomment>%n is a number of columns of pixels (0 to 15)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Only whole 16 x 16 tiles were taken from the picture: %n column and 1 row of pixels at the right and bottom of the picture were left out.</numerusform>
+            <numerusform>Only whole 16 x 16 tiles were taken from the picture: %n columns and 1 row of pixels at the right and bottom of the picture were left out.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were taken from the picture: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Only whole 16 x 16 tiles were taken from the picture: %n column and %L1 rows of pixels at the right and bottom of the picture were left out.</numerusform>
+            <numerusform>Only whole 16 x 16 tiles were taken from the picture: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n blank tiles were skipped.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n blank tile was skipped.</numerusform>
+            <numerusform>%n blank tiles were skipped.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n duplicate tiles were skipped.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n duplicate tile was skipped.</numerusform>
+            <numerusform>%n duplicate tiles were skipped.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>The picture holds 1 tile, but only %n more fit in the set (a tile set holds at most %L1 tiles).</source>
         <extracomment>%L1 is the most tiles a set holds</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>The picture holds 1 tile, but only %n more fits in the set (a tile set holds at most %L1 tiles).</numerusform>
+            <numerusform>The picture holds 1 tile, but only %n more fit in the set (a tile set holds at most %L1 tiles).</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>The picture holds %L1 tiles, but only %n more fit in the set (a tile set holds at most %L2 tiles).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>The picture holds %L1 tiles, but only %n more fits in the set (a tile set holds at most %L2 tiles).</numerusform>
+            <numerusform>The picture holds %L1 tiles, but only %n more fit in the set (a tile set holds at most %L2 tiles).</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were imported: %n columns and 1 row of pixels at the right and bottom of the picture were left out.</source>
         <extracomment>%n is a number of columns of pixels (0 to 15)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Only whole 16 x 16 tiles were imported: %n column and 1 row of pixels at the right and bottom of the picture were left out.</numerusform>
+            <numerusform>Only whole 16 x 16 tiles were imported: %n columns and 1 row of pixels at the right and bottom of the picture were left out.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were imported: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Only whole 16 x 16 tiles were imported: %n column and %L1 rows of pixels at the right and bottom of the picture were left out.</numerusform>
+            <numerusform>Only whole 16 x 16 tiles were imported: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</numerusform>
         </translation>
     </message>
 </context>
