@@ -128,35 +128,35 @@
     </message>
     <message>
         <source>&amp;Undo Shift Left</source>
-        <translation>&amp;Rückgängig: Nach links verschieben</translation>
+        <translation>&amp;Rückgängig: Pixel nach links verschieben</translation>
     </message>
     <message>
         <source>&amp;Redo Shift Left</source>
-        <translation>&amp;Wiederherstellen: Nach links verschieben</translation>
+        <translation>&amp;Wiederherstellen: Pixel nach links verschieben</translation>
     </message>
     <message>
         <source>&amp;Undo Shift Right</source>
-        <translation>&amp;Rückgängig: Nach rechts verschieben</translation>
+        <translation>&amp;Rückgängig: Pixel nach rechts verschieben</translation>
     </message>
     <message>
         <source>&amp;Redo Shift Right</source>
-        <translation>&amp;Wiederherstellen: Nach rechts verschieben</translation>
+        <translation>&amp;Wiederherstellen: Pixel nach rechts verschieben</translation>
     </message>
     <message>
         <source>&amp;Undo Shift Up</source>
-        <translation>&amp;Rückgängig: Nach oben verschieben</translation>
+        <translation>&amp;Rückgängig: Pixel nach oben verschieben</translation>
     </message>
     <message>
         <source>&amp;Redo Shift Up</source>
-        <translation>&amp;Wiederherstellen: Nach oben verschieben</translation>
+        <translation>&amp;Wiederherstellen: Pixel nach oben verschieben</translation>
     </message>
     <message>
         <source>&amp;Undo Shift Down</source>
-        <translation>&amp;Rückgängig: Nach unten verschieben</translation>
+        <translation>&amp;Rückgängig: Pixel nach unten verschieben</translation>
     </message>
     <message>
         <source>&amp;Redo Shift Down</source>
-        <translation>&amp;Wiederherstellen: Nach unten verschieben</translation>
+        <translation>&amp;Wiederherstellen: Pixel nach unten verschieben</translation>
     </message>
     <message>
         <source>&amp;Undo Invert</source>
@@ -899,19 +899,19 @@ Verweis auf --help), endet mit einem Wert ungleich null und schreibt nichts.
     </message>
     <message>
         <source>Shift &amp;Left</source>
-        <translation>Nach &amp;links verschieben</translation>
+        <translation>Pixel nach &amp;links verschieben</translation>
     </message>
     <message>
         <source>Shift &amp;Right</source>
-        <translation>Nach &amp;rechts verschieben</translation>
+        <translation>Pixel nach &amp;rechts verschieben</translation>
     </message>
     <message>
         <source>Shift &amp;Up</source>
-        <translation>Nach &amp;oben verschieben</translation>
+        <translation>Pixel nach &amp;oben verschieben</translation>
     </message>
     <message>
         <source>Shift &amp;Down</source>
-        <translation>Nach &amp;unten verschieben</translation>
+        <translation>Pixel nach &amp;unten verschieben</translation>
     </message>
     <message>
         <source>&amp;Invert</source>
