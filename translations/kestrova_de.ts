@@ -5,333 +5,333 @@
     <name>Colour</name>
     <message>
         <source>White</source>
-        <translation type="unfinished"></translation>
+        <translation>Weiß</translation>
     </message>
     <message>
         <source>Light Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>Hellgrau</translation>
     </message>
     <message>
         <source>Dark Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>Dunkelgrau</translation>
     </message>
     <message>
         <source>Black</source>
-        <translation type="unfinished"></translation>
+        <translation>Schwarz</translation>
     </message>
 </context>
 <context>
     <name>EditHistory</name>
     <message>
         <source>&amp;Undo Paint</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Malen</translation>
     </message>
     <message>
         <source>&amp;Redo Paint</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Malen</translation>
     </message>
     <message>
         <source>&amp;Undo Line</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Linie</translation>
     </message>
     <message>
         <source>&amp;Redo Line</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Linie</translation>
     </message>
     <message>
         <source>&amp;Undo Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Rechteck</translation>
     </message>
     <message>
         <source>&amp;Redo Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Rechteck</translation>
     </message>
     <message>
         <source>&amp;Undo Filled Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Gefülltes Rechteck</translation>
     </message>
     <message>
         <source>&amp;Redo Filled Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Gefülltes Rechteck</translation>
     </message>
     <message>
         <source>&amp;Undo Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Ellipse</translation>
     </message>
     <message>
         <source>&amp;Redo Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Ellipse</translation>
     </message>
     <message>
         <source>&amp;Undo Filled Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Gefüllte Ellipse</translation>
     </message>
     <message>
         <source>&amp;Redo Filled Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Gefüllte Ellipse</translation>
     </message>
     <message>
         <source>&amp;Undo Fill</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Füllen</translation>
     </message>
     <message>
         <source>&amp;Redo Fill</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Füllen</translation>
     </message>
     <message>
         <source>&amp;Undo Move Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Auswahl verschieben</translation>
     </message>
     <message>
         <source>&amp;Redo Move Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Auswahl verschieben</translation>
     </message>
     <message>
         <source>&amp;Undo Clear Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Auswahl leeren</translation>
     </message>
     <message>
         <source>&amp;Redo Clear Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Auswahl leeren</translation>
     </message>
     <message>
         <source>&amp;Undo Flip Horizontal</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Horizontal kippen</translation>
     </message>
     <message>
         <source>&amp;Redo Flip Horizontal</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Horizontal kippen</translation>
     </message>
     <message>
         <source>&amp;Undo Flip Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Vertikal kippen</translation>
     </message>
     <message>
         <source>&amp;Redo Flip Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Vertikal kippen</translation>
     </message>
     <message>
         <source>&amp;Undo Rotate Clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Im Uhrzeigersinn drehen</translation>
     </message>
     <message>
         <source>&amp;Redo Rotate Clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Im Uhrzeigersinn drehen</translation>
     </message>
     <message>
         <source>&amp;Undo Rotate Counter-clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Gegen den Uhrzeigersinn drehen</translation>
     </message>
     <message>
         <source>&amp;Redo Rotate Counter-clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Gegen den Uhrzeigersinn drehen</translation>
     </message>
     <message>
         <source>&amp;Undo Shift Left</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Pixel nach links verschieben</translation>
     </message>
     <message>
         <source>&amp;Redo Shift Left</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Pixel nach links verschieben</translation>
     </message>
     <message>
         <source>&amp;Undo Shift Right</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Pixel nach rechts verschieben</translation>
     </message>
     <message>
         <source>&amp;Redo Shift Right</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Pixel nach rechts verschieben</translation>
     </message>
     <message>
         <source>&amp;Undo Shift Up</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Pixel nach oben verschieben</translation>
     </message>
     <message>
         <source>&amp;Redo Shift Up</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Pixel nach oben verschieben</translation>
     </message>
     <message>
         <source>&amp;Undo Shift Down</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Pixel nach unten verschieben</translation>
     </message>
     <message>
         <source>&amp;Redo Shift Down</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Pixel nach unten verschieben</translation>
     </message>
     <message>
         <source>&amp;Undo Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Invertieren</translation>
     </message>
     <message>
         <source>&amp;Redo Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Invertieren</translation>
     </message>
     <message>
         <source>&amp;Undo Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Leeren</translation>
     </message>
     <message>
         <source>&amp;Redo Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Leeren</translation>
     </message>
     <message>
         <source>&amp;Undo Insert Blank Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Leere Kachel einfügen</translation>
     </message>
     <message>
         <source>&amp;Redo Insert Blank Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Leere Kachel einfügen</translation>
     </message>
     <message>
         <source>&amp;Undo Duplicate Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Kachel duplizieren</translation>
     </message>
     <message>
         <source>&amp;Redo Duplicate Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Kachel duplizieren</translation>
     </message>
     <message>
         <source>&amp;Undo Add Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Kachel hinzufügen</translation>
     </message>
     <message>
         <source>&amp;Redo Add Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Kachel hinzufügen</translation>
     </message>
     <message>
         <source>&amp;Undo Remove Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Kachel entfernen</translation>
     </message>
     <message>
         <source>&amp;Redo Remove Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Kachel entfernen</translation>
     </message>
     <message>
         <source>&amp;Undo Move Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Kachel verschieben</translation>
     </message>
     <message>
         <source>&amp;Redo Move Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Kachel verschieben</translation>
     </message>
     <message>
         <source>&amp;Undo Move Up</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Kachel nach oben verschieben</translation>
     </message>
     <message>
         <source>&amp;Redo Move Up</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Kachel nach oben verschieben</translation>
     </message>
     <message>
         <source>&amp;Undo Move Down</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Kachel nach unten verschieben</translation>
     </message>
     <message>
         <source>&amp;Redo Move Down</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Kachel nach unten verschieben</translation>
     </message>
     <message>
         <source>&amp;Undo Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Einfügen</translation>
     </message>
     <message>
         <source>&amp;Redo Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Einfügen</translation>
     </message>
     <message>
         <source>&amp;Undo Paste as New Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Als neue Kachel einfügen</translation>
     </message>
     <message>
         <source>&amp;Redo Paste as New Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Als neue Kachel einfügen</translation>
     </message>
     <message>
         <source>&amp;Undo Import Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Bild importieren</translation>
     </message>
     <message>
         <source>&amp;Redo Import Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Bild importieren</translation>
     </message>
     <message>
         <source>&amp;Undo Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: Umbenennen</translation>
     </message>
     <message>
         <source>&amp;Redo Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: Umbenennen</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig</translation>
     </message>
     <message>
         <source>&amp;Undo %1</source>
         <extracomment>The Edit menu&apos;s item that takes back the last step; %1 is the step&apos;s name as the program keeps it (English).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rückgängig: %1</translation>
     </message>
     <message>
         <source>&amp;Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen</translation>
     </message>
     <message>
         <source>&amp;Redo %1</source>
         <extracomment>The Edit menu&apos;s item that does the last step taken back again; %1 is the step&apos;s name as the program keeps it (English).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen: %1</translation>
     </message>
 </context>
 <context>
     <name>FileDialogs</name>
     <message>
         <source>16x16 Tile File (*.t16)</source>
-        <translation type="unfinished"></translation>
+        <translation>16x16-Kacheldatei (*.t16)</translation>
     </message>
     <message>
         <source>TI 89 File (*.89z)</source>
-        <translation type="unfinished"></translation>
+        <translation>TI-89-Datei (*.89z)</translation>
     </message>
     <message>
         <source>TI 92+ File (*.9xz)</source>
-        <translation type="unfinished"></translation>
+        <translation>TI-92+-Datei (*.9xz)</translation>
     </message>
     <message>
         <source>Voyage 200 File (*.v2y)</source>
-        <translation type="unfinished"></translation>
+        <translation>Voyage-200-Datei (*.v2y)</translation>
     </message>
     <message>
         <source>Pictures (*.png *.bmp *.gif *.jpg *.jpeg *.ppm *.pgm *.pbm *.ico *.xpm)</source>
         <extracomment>The patterns in brackets stay as they are.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Bilder (*.png *.bmp *.gif *.jpg *.jpeg *.ppm *.pgm *.pbm *.ico *.xpm)</translation>
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
     <name>RecoveryStore</name>
     <message>
         <source>There is no data folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Es gibt keinen Datenordner</translation>
     </message>
     <message>
         <source>The lock file cannot be written</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Sperrdatei kann nicht geschrieben werden</translation>
     </message>
     <message>
         <source>No free name for a copy was found</source>
-        <translation type="unfinished"></translation>
+        <translation>Für eine Kopie wurde kein freier Name gefunden</translation>
     </message>
     <message>
         <source>%1; it could not be moved aside (%2)</source>
         <extracomment>%1 is what is wrong with the copy (in English), %2 the system&apos;s error</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1; sie konnte nicht beiseitegelegt werden (%2)</translation>
     </message>
     <message>
         <source>%1; it was moved to &quot;%2&quot;</source>
         <extracomment>%1 is what is wrong with the copy (in English), %2 the path it was moved to</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1; sie wurde nach „%2“ verschoben</translation>
     </message>
 </context>
 <context>
@@ -610,86 +610,86 @@ Verweis auf --help), endet mit einem Wert ungleich null und schreibt nichts.
     <name>kestrova::ExportDialog</name>
     <message>
         <source>Picture sheet (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bildtafel (*.png)</translation>
     </message>
     <message>
         <source>Tiled tileset (*.tsx)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tiled-Kachelsatz (*.tsx)</translation>
     </message>
     <message>
         <source>C header (*.h)</source>
-        <translation type="unfinished"></translation>
+        <translation>C-Header (*.h)</translation>
     </message>
     <message>
         <source>Assembly, GNU as (*.s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembler, GNU as (*.s)</translation>
     </message>
     <message>
         <source>Assembly, A68k (*.asm)</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembler, A68k (*.asm)</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportieren</translation>
     </message>
     <message>
         <source>x</source>
         <extracomment>After the scale&apos;s number: 2x is twice the tiles&apos; size</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>x</translation>
     </message>
     <message>
         <source>Symbol</source>
-        <translation type="unfinished"></translation>
+        <translation>Symbol</translation>
     </message>
     <message>
         <source>Separate planes</source>
-        <translation type="unfinished"></translation>
+        <translation>Getrennte Ebenen</translation>
     </message>
     <message>
         <source>Interleaved rows</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschachtelte Zeilen</translation>
     </message>
     <message>
         <source>&amp;Columns:</source>
-        <translation type="unfinished"></translation>
+        <translation>Spa&amp;lten:</translation>
     </message>
     <message>
         <source>Sc&amp;ale:</source>
-        <translation type="unfinished"></translation>
+        <translation>S&amp;kalierung:</translation>
     </message>
     <message>
         <source>Sy&amp;mbol:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sy&amp;mbol:</translation>
     </message>
     <message>
         <source>La&amp;yout:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Anordnung:</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler</translation>
     </message>
 </context>
 <context>
     <name>kestrova::ImportPictureDialog</name>
     <message>
         <source>Import Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild importieren</translation>
     </message>
     <message>
         <source>Skip &amp;blank tiles</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Leere Kacheln überspringen</translation>
     </message>
     <message>
         <source>Skip &amp;duplicate tiles</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Doppelte Kacheln überspringen</translation>
     </message>
 </context>
 <context>
     <name>kestrova::PreviewWindow</name>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschau</translation>
     </message>
 </context>
 <context>
@@ -697,506 +697,507 @@ Verweis auf --help), endet mit einem Wert ungleich null und schreibt nichts.
     <message>
         <source>Unsaved work is not protected against a crash: %1: %2.</source>
         <extracomment>%1 is the recovery copy&apos;s path in quotes, %2 the system&apos;s error</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Ungespeicherte Arbeit ist nicht gegen einen Absturz geschützt: %1: %2.</translation>
     </message>
     <message>
         <source>A recovery copy could not be read: %1.</source>
         <extracomment>%1 is what is wrong with the copy</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Eine Wiederherstellungskopie konnte nicht gelesen werden: %1.</translation>
     </message>
     <message>
         <source>Kestrova did not close properly. Restore the unsaved work on an untitled set from %1?</source>
         <extracomment>%1 is the date and time of the copy</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Kestrova wurde nicht ordnungsgemäß beendet. Die ungespeicherte Arbeit an einem unbenannten Kachelsatz vom %1 wiederherstellen?</translation>
     </message>
     <message>
         <source>Kestrova did not close properly. Restore the unsaved work on %1 from %2?</source>
         <extracomment>%1 is the file&apos;s path in quotes, %2 the date and time of the copy</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Kestrova wurde nicht ordnungsgemäß beendet. Die ungespeicherte Arbeit an %1 vom %2 wiederherstellen?</translation>
     </message>
     <message>
         <source>Discard deletes this work for good. Later keeps it, and Kestrova asks again at its next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>„Verwerfen“ löscht diese Arbeit endgültig. „Später“ behält sie, und Kestrova fragt beim nächsten Start erneut.</translation>
     </message>
     <message>
         <source>&amp;Restore</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wiederherstellen</translation>
     </message>
     <message>
         <source>&amp;Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verwerfen</translation>
     </message>
     <message>
         <source>&amp;Later</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Später</translation>
     </message>
     <message>
         <source>The unsaved work on an untitled set from %1 was deleted.</source>
         <extracomment>%1 is the date and time of the copy</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Die ungespeicherte Arbeit an einem unbenannten Kachelsatz vom %1 wurde gelöscht.</translation>
     </message>
     <message>
         <source>The unsaved work on %1 from %2 was deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ungespeicherte Arbeit an %1 vom %2 wurde gelöscht.</translation>
     </message>
     <message>
         <source>The unsaved work on an untitled set from %1 could not be deleted. Kestrova offers it again at its next start.</source>
         <extracomment>%1 is the date and time of the copy</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Die ungespeicherte Arbeit an einem unbenannten Kachelsatz vom %1 konnte nicht gelöscht werden. Kestrova bietet sie beim nächsten Start erneut an.</translation>
     </message>
     <message>
         <source>The unsaved work on %1 from %2 could not be deleted. Kestrova offers it again at its next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ungespeicherte Arbeit an %1 vom %2 konnte nicht gelöscht werden. Kestrova bietet sie beim nächsten Start erneut an.</translation>
     </message>
 </context>
 <context>
     <name>kestrova::TMainForm</name>
     <message>
         <source>Unexpected error</source>
-        <translation type="unfinished"></translation>
+        <translation>Unerwarteter Fehler</translation>
     </message>
     <message>
         <source>&amp;Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Stift</translation>
     </message>
     <message>
         <source>Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>Stift</translation>
     </message>
     <message>
         <source>&amp;Line</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Linie</translation>
     </message>
     <message>
         <source>Line</source>
-        <translation type="unfinished"></translation>
+        <translation>Linie</translation>
     </message>
     <message>
         <source>&amp;Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rechteck</translation>
     </message>
     <message>
         <source>Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechteck</translation>
     </message>
     <message>
         <source>Filled Rect&amp;angle</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Gefülltes Rechteck</translation>
     </message>
     <message>
         <source>Filled Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>Gefülltes Rechteck</translation>
     </message>
     <message>
         <source>&amp;Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ellipse</translation>
     </message>
     <message>
         <source>Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>Ellipse</translation>
     </message>
     <message>
         <source>Filled Ellip&amp;se</source>
-        <translation type="unfinished"></translation>
+        <translation>Gefüllte Ell&amp;ipse</translation>
     </message>
     <message>
         <source>Filled Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>Gefüllte Ellipse</translation>
     </message>
     <message>
         <source>&amp;Fill</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Füllen</translation>
     </message>
     <message>
         <source>Fill</source>
-        <translation type="unfinished"></translation>
+        <translation>Füllen</translation>
     </message>
     <message>
         <source>Pick &amp;Colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe &amp;aufnehmen</translation>
     </message>
     <message>
         <source>Pick Colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe aufnehmen</translation>
     </message>
     <message>
         <source>Selec&amp;t</source>
-        <translation type="unfinished"></translation>
+        <translation>Aus&amp;wählen</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswählen</translation>
     </message>
     <message>
         <source>&amp;1 × 1</source>
         <extracomment>View &gt; Block: a block of tiles, across by down</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;1 × 1</translation>
     </message>
     <message>
         <source>&amp;2 × 1</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;2 × 1</translation>
     </message>
     <message>
         <source>1 × &amp;2</source>
-        <translation type="unfinished"></translation>
+        <translation>1 × &amp;2</translation>
     </message>
     <message>
         <source>2 × &amp;2</source>
-        <translation type="unfinished"></translation>
+        <translation>2 × &amp;2</translation>
     </message>
     <message>
         <source>&amp;3 × 3</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;3 × 3</translation>
     </message>
     <message>
         <source>&amp;4 × 4</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;4 × 4</translation>
     </message>
     <message>
         <source>Drawing colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichenfarbe</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
         <extracomment>A tooltip: a control&apos;s name, and in brackets its key</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>Add Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Kachel hinzufügen</translation>
     </message>
     <message>
         <source>Remove Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Kachel entfernen</translation>
     </message>
     <message>
         <source>Move Tile Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Kachel nach oben verschieben</translation>
     </message>
     <message>
         <source>Move Tile Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Kachel nach unten verschieben</translation>
     </message>
     <message>
         <source>Variable Name (8 chars maximum) :</source>
-        <translation type="unfinished"></translation>
+        <translation>Variablenname (max. 8 Zeichen):</translation>
     </message>
     <message>
         <source>Flip &amp;Horizontal</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Horizontal kippen</translation>
     </message>
     <message>
         <source>Flip &amp;Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Vertikal kippen</translation>
     </message>
     <message>
         <source>Rotate &amp;Clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>Im Uhrzeigersinn &amp;drehen</translation>
     </message>
     <message>
         <source>Rotate C&amp;ounter-clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Gegen den Uhrzeigersinn drehen</translation>
     </message>
     <message>
         <source>Shift &amp;Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Pixel nach &amp;links verschieben</translation>
     </message>
     <message>
         <source>Shift &amp;Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Pixel nach &amp;rechts verschieben</translation>
     </message>
     <message>
         <source>Shift &amp;Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Pixel nach &amp;oben verschieben</translation>
     </message>
     <message>
         <source>Shift &amp;Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Pixel nach &amp;unten verschieben</translation>
     </message>
     <message>
         <source>&amp;Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Invertieren</translation>
     </message>
     <message>
         <source>Cl&amp;ear</source>
-        <translation type="unfinished"></translation>
+        <translation>L&amp;eeren</translation>
     </message>
     <message>
         <source>&amp;Fill with Drawing Colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit Zeichenfarbe &amp;füllen</translation>
     </message>
     <message>
         <source>Insert &amp;Blank Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Leere Kachel ei&amp;nfügen</translation>
     </message>
     <message>
         <source>Du&amp;plicate Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Kachel du&amp;plizieren</translation>
     </message>
     <message>
         <source>&amp;New</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Neu</translation>
     </message>
     <message>
         <source>&amp;Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Ö&amp;ffnen</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Speichern</translation>
     </message>
     <message>
         <source>Save &amp;As...</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern &amp;unter...</translation>
     </message>
     <message>
         <source>&amp;Import Picture...</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild &amp;importieren...</translation>
     </message>
     <message>
         <source>&amp;Export...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Exportieren...</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
         <source>&amp;Copy Selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgewähltes &amp;kopieren</translation>
     </message>
     <message>
         <source>&amp;Paste into Selected Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>In ausgewählte Kachel &amp;einfügen</translation>
     </message>
     <message>
         <source>P&amp;aste as New Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Als &amp;neue Kachel einfügen</translation>
     </message>
     <message>
         <source>&amp;Remove Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kachel entfernen</translation>
     </message>
     <message>
         <source>Move Tile &amp;Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Kachel nach o&amp;ben verschieben</translation>
     </message>
     <message>
         <source>Move Tile &amp;Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Kachel nach un&amp;ten verschieben</translation>
     </message>
     <message>
         <source>&amp;Go to Tile…</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu Kachel &amp;springen…</translation>
     </message>
     <message>
         <source>&amp;Show Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Raster anzeigen</translation>
     </message>
     <message>
         <source>&amp;Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Vorschau</translation>
     </message>
     <message>
         <source>Zoom &amp;In</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver&amp;größern</translation>
     </message>
     <message>
         <source>Zoom &amp;Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Ver&amp;kleinern</translation>
     </message>
     <message>
         <source>&amp;Actual Size</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Originalgröße</translation>
     </message>
     <message>
         <source>Mirror &amp;Horizontally</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Horizontal spiegeln</translation>
     </message>
     <message>
         <source>Mirror &amp;Vertically</source>
-        <translation type="unfinished"></translation>
+        <translation>V&amp;ertikal spiegeln</translation>
     </message>
     <message>
         <source>&amp;White</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Weiß</translation>
     </message>
     <message>
         <source>&amp;Light Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hellgrau</translation>
     </message>
     <message>
         <source>&amp;Dark Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Dunkelgrau</translation>
     </message>
     <message>
         <source>&amp;Black</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Schwarz</translation>
     </message>
     <message>
         <source>&amp;About</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Über</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
         <source>Open &amp;Recent</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zuletzt geöffnet</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Bearbeiten</translation>
     </message>
     <message>
         <source>&amp;Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kachel</translation>
     </message>
     <message>
         <source>Drawing &amp;Colour</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zeichenfarbe</translation>
     </message>
     <message>
         <source>&amp;View</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ansicht</translation>
     </message>
     <message>
         <source>&amp;Block</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Block</translation>
     </message>
     <message>
         <source>&amp;Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Werkzeuge</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen</translation>
     </message>
     <message>
         <source>All tile files (*.t16 *.89z *.9xz *.v2y)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Kacheldateien (*.t16 *.89z *.9xz *.v2y)</translation>
     </message>
     <message>
         <source>Save As</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern unter</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler</translation>
     </message>
     <message>
         <source>Go to Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu Kachel springen</translation>
     </message>
     <message>
         <source>Type the number of the tile to go to, from 1 to %L1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie die Nummer der Kachel ein, zu der gesprungen werden soll (1 bis %L1).</translation>
     </message>
     <message>
         <source>A tile set holds at most %L1 tiles.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Kachelsatz enthält höchstens %L1 Kacheln.</translation>
     </message>
     <message>
         <source>The variable&apos;s name must be at least one char</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Variablenname muss mindestens ein Zeichen lang sein</translation>
     </message>
     <message>
         <source>Do you want to save your work before</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie Ihre Arbeit vorher speichern?</translation>
     </message>
     <message>
         <source>Bad file size: %1.</source>
         <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Falsche Dateigröße: %1.</translation>
     </message>
     <message>
         <source>Could not open %1: %2.</source>
         <extracomment>%1 is the file&apos;s path in quotes, %2 what is wrong with it (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 konnte nicht geöffnet werden: %2.</translation>
     </message>
     <message>
         <source>The picture holds %L1 tiles, but a tile set holds at most %L2 tiles.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild enthält %L1 Kacheln, aber ein Kachelsatz enthält höchstens %L2 Kacheln.</translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were taken from the picture: %n columns and 1 row of pixels at the right and bottom of the picture were left out.</source>
         <extracomment>%n is a number of columns of pixels (0 to 15)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Aus dem Bild wurden nur ganze Kacheln von 16 x 16 Pixeln übernommen: %n Pixelspalte und 1 Pixelzeile am rechten und unteren Rand des Bildes wurden ausgelassen.</numerusform>
+            <numerusform>Aus dem Bild wurden nur ganze Kacheln von 16 x 16 Pixeln übernommen: %n Pixelspalten und 1 Pixelzeile am rechten und unteren Rand des Bildes wurden ausgelassen.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were taken from the picture: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Aus dem Bild wurden nur ganze Kacheln von 16 x 16 Pixeln übernommen: %n Pixelspalte und %L1 Pixelzeilen am rechten und unteren Rand des Bildes wurden ausgelassen.</numerusform>
+            <numerusform>Aus dem Bild wurden nur ganze Kacheln von 16 x 16 Pixeln übernommen: %n Pixelspalten und %L1 Pixelzeilen am rechten und unteren Rand des Bildes wurden ausgelassen.</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 was saved, but the system could not confirm that it is on disk: %2.</source>
         <extracomment>%1 is the file&apos;s path in quotes, %2 the system&apos;s error (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 wurde gespeichert, aber das System konnte nicht bestätigen, dass die Datei auf dem Datenträger ist: %2.</translation>
     </message>
     <message>
         <source>Could not save %1: %2.</source>
         <extracomment>%1 is the file&apos;s path in quotes, %2 the system&apos;s error (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 konnte nicht gespeichert werden: %2.</translation>
     </message>
     <message>
         <source>Untitled[*]</source>
         <extracomment>The window&apos;s title for new work; [*] is where the unsaved mark goes.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Unbenannt[*]</translation>
     </message>
     <message>
         <source>&amp;Clear Recent</source>
-        <translation type="unfinished"></translation>
+        <translation>Liste &amp;leeren</translation>
     </message>
     <message>
         <source>%1 is no longer there; it was taken off the recent files.</source>
         <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist nicht mehr vorhanden; die Datei wurde aus der Liste der zuletzt geöffneten Dateien entfernt.</translation>
     </message>
     <message>
         <source>Could not paste the picture: %1.</source>
         <extracomment>%1 is what is wrong with the picture (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild konnte nicht eingefügt werden: %1.</translation>
     </message>
     <message>
         <source>Grayscale 16x16 Kestrova</source>
-        <translation type="unfinished"></translation>
+        <translation>Kestrova – Graustufen 16x16</translation>
     </message>
     <message>
         <source>Kestrova version %1
 Tiles for the TI-89, TI-92 Plus and Voyage 200, by the Kestrova developers.</source>
         <extracomment>%1 is the version number</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Kestrova Version %1
+Kacheln für TI-89, TI-92 Plus und Voyage 200, von den Kestrova-Entwicklern.</translation>
     </message>
     <message>
         <source>No blank tile was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es wurde keine leere Kachel übersprungen.</translation>
     </message>
     <message numerus="yes">
         <source>%n blank tiles were skipped.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n leere Kachel wurde übersprungen.</numerusform>
+            <numerusform>%n leere Kacheln wurden übersprungen.</numerusform>
         </translation>
     </message>
     <message>
         <source>No duplicate tile was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es wurde keine doppelte Kachel übersprungen.</translation>
     </message>
     <message numerus="yes">
         <source>%n duplicate tiles were skipped.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n doppelte Kachel wurde übersprungen.</numerusform>
+            <numerusform>%n doppelte Kacheln wurden übersprungen.</numerusform>
         </translation>
     </message>
     <message>
@@ -1204,87 +1205,87 @@ Tiles for the TI-89, TI-92 Plus and Voyage 200, by the Kestrova developers.</sou
         <extracomment>%1 is the picture&apos;s path in quotes, %2 what is wrong with it (in English)
 ----------
 %1 is the picture&apos;s path in quotes, %2 the system&apos;s error (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 konnte nicht importiert werden: %2.</translation>
     </message>
     <message numerus="yes">
         <source>The picture holds 1 tile, but only %n more fit in the set (a tile set holds at most %L1 tiles).</source>
         <extracomment>%L1 is the most tiles a set holds</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Das Bild enthält 1 Kachel, aber in den Kachelsatz passt nur noch %n weitere (ein Kachelsatz enthält höchstens %L1 Kacheln).</numerusform>
+            <numerusform>Das Bild enthält 1 Kachel, aber in den Kachelsatz passen nur noch %n weitere (ein Kachelsatz enthält höchstens %L1 Kacheln).</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>The picture holds %L1 tiles, but only %n more fit in the set (a tile set holds at most %L2 tiles).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Das Bild enthält %L1 Kacheln, aber in den Kachelsatz passt nur noch %n weitere (ein Kachelsatz enthält höchstens %L2 Kacheln).</numerusform>
+            <numerusform>Das Bild enthält %L1 Kacheln, aber in den Kachelsatz passen nur noch %n weitere (ein Kachelsatz enthält höchstens %L2 Kacheln).</numerusform>
         </translation>
     </message>
     <message>
         <source>The picture is smaller than one 16 x 16 tile.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild ist kleiner als eine Kachel von 16 x 16 Pixeln.</translation>
     </message>
     <message>
         <source>Every tile of the picture was skipped. %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Kacheln des Bildes wurden übersprungen. %1</translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were imported: %n columns and 1 row of pixels at the right and bottom of the picture were left out.</source>
         <extracomment>%n is a number of columns of pixels (0 to 15)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Es wurden nur ganze Kacheln von 16 x 16 Pixeln importiert: %n Pixelspalte und 1 Pixelzeile am rechten und unteren Rand des Bildes wurden ausgelassen.</numerusform>
+            <numerusform>Es wurden nur ganze Kacheln von 16 x 16 Pixeln importiert: %n Pixelspalten und 1 Pixelzeile am rechten und unteren Rand des Bildes wurden ausgelassen.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were imported: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Es wurden nur ganze Kacheln von 16 x 16 Pixeln importiert: %n Pixelspalte und %L1 Pixelzeilen am rechten und unteren Rand des Bildes wurden ausgelassen.</numerusform>
+            <numerusform>Es wurden nur ganze Kacheln von 16 x 16 Pixeln importiert: %n Pixelspalten und %L1 Pixelzeilen am rechten und unteren Rand des Bildes wurden ausgelassen.</numerusform>
         </translation>
     </message>
     <message>
         <source>The tileset&apos;s picture sheet is written beside it as %1, which already exists. Do you want to replace it?</source>
         <extracomment>%1 is the picture sheet&apos;s path in quotes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Die Bildtafel des Kachelsatzes wird daneben als %1 gespeichert, und diese Datei existiert bereits. Möchten Sie sie ersetzen?</translation>
     </message>
     <message>
         <source>%1 was exported, but the system could not confirm that it is on disk: %2.</source>
         <extracomment>%1 is the file&apos;s path in quotes, %2 the system&apos;s error (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 wurde exportiert, aber das System konnte nicht bestätigen, dass die Datei auf dem Datenträger ist: %2.</translation>
     </message>
     <message>
         <source>Could not export %1: %2.</source>
         <extracomment>%1 is the file&apos;s path in quotes, %2 the system&apos;s error (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 konnte nicht exportiert werden: %2.</translation>
     </message>
 </context>
 <context>
     <name>kestrova::TileCanvas</name>
     <message>
         <source>Unexpected error</source>
-        <translation type="unfinished"></translation>
+        <translation>Unerwarteter Fehler</translation>
     </message>
     <message>
         <source>Editing grid, tile %L1 of %L2</source>
         <extracomment>The grid&apos;s name for screen readers: %L1 is the selected tile&apos;s number</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Bearbeitungsraster, Kachel %L1 von %L2</translation>
     </message>
     <message>
         <source>Editing grid, block of %1 by %2 tiles from tile %L3 of %L4</source>
         <extracomment>The grid&apos;s name for screen readers: %1 tiles across by %2 down, from the tile numbered %L3</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Bearbeitungsraster, Block von %1 mal %2 Kacheln ab Kachel %L3 von %L4</translation>
     </message>
     <message>
         <source>Column %1, row %2: no tile</source>
         <extracomment>The pixel under the grid&apos;s cursor, in a block that runs past the last tile</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Spalte %1, Zeile %2: keine Kachel</translation>
     </message>
     <message>
         <source>Column %1, row %2: %3</source>
         <extracomment>The pixel under the grid&apos;s cursor: %3 is its colour&apos;s name</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Spalte %1, Zeile %2: %3</translation>
     </message>
 </context>
 <context>
@@ -1292,14 +1293,14 @@ Tiles for the TI-89, TI-92 Plus and Voyage 200, by the Kestrova developers.</sou
     <message>
         <source>Tile %L1</source>
         <extracomment>A tile&apos;s entry in the list, for screen readers: its number</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Kachel %L1</translation>
     </message>
 </context>
 <context>
     <name>kestrova::TileListView</name>
     <message>
         <source>Tiles</source>
-        <translation type="unfinished"></translation>
+        <translation>Kacheln</translation>
     </message>
 </context>
 </TS>
