@@ -55,7 +55,9 @@ bool DisplayAvailable() {
     const char* value = std::getenv(name);
     return value && *value;
   };
-  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+  return set("DISPLAY") ||          // no-tr: environment variable
+         set("WAYLAND_DISPLAY") ||  // no-tr: environment variable
+         set("QT_QPA_PLATFORM");    // no-tr: environment variable
 #else
   return true;
 #endif
@@ -75,13 +77,14 @@ void Describe(QCommandLineParser& parser) {
       "and those that --help-all lists."));
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addPositionalArgument(QStringLiteral("FILE"),
-                               QCoreApplication::translate("kestrova", "The file to open."),
-                               QStringLiteral("[FILE]"));
+  parser.addPositionalArgument(
+      QStringLiteral("FILE"),  // no-tr: argument name, kept in every language
+      QCoreApplication::translate("kestrova", "The file to open."),
+      QStringLiteral("[FILE]"));  // no-tr: argument syntax
 }
 
 int UsageError(const QString& message) {
-  std::fprintf(stderr, "kestrova: %s\n%s\n", qPrintable(message),
+  std::fprintf(stderr, "kestrova: %s\n%s\n", qPrintable(message),  // no-tr: program name prefix
                qPrintable(QCoreApplication::translate("kestrova", "Try 'kestrova --help'.")));
   return 2;
 }
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     const QCoreApplication core(coreArgc, argv);
     kestrova::InstallTranslations();
     //: DISPLAY, WAYLAND_DISPLAY and xvfb-run stay as they are.
-    std::fprintf(stderr, "kestrova: %s\n",
+    std::fprintf(stderr, "kestrova: %s\n",  // no-tr: program name prefix
                  qPrintable(QCoreApplication::translate(
                      "kestrova",
                      "no display is available (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"

@@ -127,7 +127,7 @@ std::string Escaped(std::string_view text) {
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F) {
-      constexpr char kDigits[] = "0123456789ABCDEF";
+      constexpr char kDigits[] = "0123456789ABCDEF";  // no-tr: hex digits
       escaped += "\\x";
       escaped += kDigits[byte >> 4];
       escaped += kDigits[byte & 15];
@@ -140,13 +140,17 @@ std::string Escaped(std::string_view text) {
 
 // Every refusal goes out here: one line on standard error.
 int Refuse(const std::string& message) {
-  std::fprintf(stderr, "kestrova-convert: %s\n", Escaped(message).c_str());
+  std::fprintf(stderr,
+               "kestrova-convert: %s\n",  // no-tr: program name prefix
+               Escaped(message).c_str());
   return 1;
 }
 
 // A wrong command line: the refusal and where to read how it goes.
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "kestrova-convert: %s\n%s\n", Escaped(message).c_str(),
+  std::fprintf(stderr,
+               "kestrova-convert: %s\n%s\n",  // no-tr: program name prefix
+               Escaped(message).c_str(),
                QCoreApplication::translate("kestrova-convert", "Try 'kestrova-convert --help'.")
                    .toStdString()
                    .c_str());
@@ -338,7 +342,7 @@ int main(int argc, char** argv) {
       std::fputs(Usage().c_str(), stdout);
       return 0;
     } else if (arg == "--version") {
-      std::printf("kestrova-convert %s\n", kestrova::kVersion);
+      std::printf("kestrova-convert %s\n", kestrova::kVersion);  // no-tr: program name and version
       return 0;
     } else if (arg == "--skip-blank") {
       options.import.skipBlank = true;
@@ -614,7 +618,7 @@ int main(int argc, char** argv) {
              {FileOf(error, output), Sentence(error.what())});
     //: The start of a line that warns of a problem, as in other programs.
     std::fprintf(
-        stderr, "kestrova-convert: %s\n",
+        stderr, "kestrova-convert: %s\n",  // no-tr: program name prefix
         Escaped(Fill(QCoreApplication::translate("kestrova-convert", "warning: %1"), {warning}))
             .c_str());
     return 0;

@@ -8,53 +8,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTranslator>
-#include <map>
-#include <string_view>
-
-namespace {
-
-// The program's texts with a number are written in the plural ("%n blank
-// tiles were skipped."); its English translation gives them their singular
-// forms, which the tests expect: the same forms here.
-class EnglishPlurals : public QTranslator {
- public:
-  QString translate(const char*, const char* source, const char*, int n) const override {
-    static const std::map<std::string_view, const char*> singulars = {
-        {"%n blank tiles were skipped.", "%n blank tile was skipped."},
-        {"%n duplicate tiles were skipped.", "%n duplicate tile was skipped."},
-        {"Only whole 16 x 16 tiles were taken from the picture: %n columns and 1 row of pixels "
-         "at the right and bottom of the picture were left out.",
-         "Only whole 16 x 16 tiles were taken from the picture: %n column and 1 row of pixels at "
-         "the right and bottom of the picture were left out."},
-        {"Only whole 16 x 16 tiles were taken from the picture: %n columns and %L1 rows of pixels "
-         "at the right and bottom of the picture were left out.",
-         "Only whole 16 x 16 tiles were taken from the picture: %n column and %L1 rows of pixels "
-         "at the right and bottom of the picture were left out."},
-        {"Only whole 16 x 16 tiles were imported: %n columns and 1 row of pixels at the right "
-         "and bottom of the picture were left out.",
-         "Only whole 16 x 16 tiles were imported: %n column and 1 row of pixels at the right and "
-         "bottom of the picture were left out."},
-        {"Only whole 16 x 16 tiles were imported: %n columns and %L1 rows of pixels at the right "
-         "and bottom of the picture were left out.",
-         "Only whole 16 x 16 tiles were imported: %n column and %L1 rows of pixels at the right "
-         "and bottom of the picture were left out."},
-        {"The picture holds 1 tile, but only %n more fit in the set (a tile set holds at most "
-         "%L1 tiles).",
-         "The picture holds 1 tile, but only %n more fits in the set (a tile set holds at most "
-         "%L1 tiles)."},
-        {"The picture holds %L1 tiles, but only %n more fit in the set (a tile set holds at "
-         "most %L2 tiles).",
-         "The picture holds %L1 tiles, but only %n more fits in the set (a tile set holds at "
-         "most %L2 tiles)."},
-    };
-    if (n != 1 || !source) return {};
-    const auto found = singulars.find(source);
-    return found == singulars.end() ? QString() : QString::fromUtf8(found->second);
-  }
-  bool isEmpty() const override { return false; }
-};
-
-}  // namespace
+#include <cstdio>
 
 int main(int argc, char** argv) {
   // Qt wants a private runtime folder; give it one when the session has none.
@@ -81,7 +35,14 @@ int main(int argc, char** argv) {
   // Numbers in the messages are written as the C locale writes them, whatever
   // this machine's locale ("65535", not "65,535").
   QLocale::setDefault(QLocale::c());
-  EnglishPlurals plurals;
+  // The program's texts with a count are written in the plural ("%n blank
+  // tiles were skipped."); its English translation gives their singular
+  // forms, as it does in the editor.
+  QTranslator plurals;
+  if (!plurals.load(QStringLiteral("kestrova_en"), QStringLiteral(KESTROVA_TRANSLATIONS_DIR))) {
+    std::fprintf(stderr, "No kestrova_en.qm in %s\n", KESTROVA_TRANSLATIONS_DIR);
+    return 1;
+  }
   QApplication::installTranslator(&plurals);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
