@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -13,14 +14,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QStringList>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTranslator>
 #include <memory>
+#include <ostream>
 #include <vector>
 
+#include "kestrova/controls.h"
 #include "kestrova/main_form.h"
 #include "kestrova/render.h"
 #include "kestrova/transfer_dialogs.h"
@@ -47,16 +52,22 @@ const Language kLanguages[] = {
      "&Non",
      "Annuler",
      "",
-     ""},
+     "",
+     {}},
     {"de",
      {"Datei", "Bearbeiten", "Kachel", "Ansicht", "Werkzeuge", "Hilfe"},
-     "",
+     "Rückgängig: Malen",
      "&Ja",
      "&Nein",
      "Abbrechen",
-     "",
-     ""},
+     "1 leere Kachel wurde übersprungen.",
+     "2 leere Kacheln wurden übersprungen.",
+     {"Block", "Ellipse"}},
 };
+
+void PrintTo(const Language& language, std::ostream* out) {
+  *out << language.code;
+}
 
 QString WithoutMarks(QString text) {
   // "&&" stays a single "&"; every other "&" marks the next letter.
@@ -132,12 +143,15 @@ TEST_P(TranslatedWindowTest, MenusUndoAndQtsButtonsSpeakTheLanguage) {
   QApplication::installTranslator(&qt);
   ASSERT_EQ(translated.size(), english.size());
   for (std::size_t k = 0; k < english.size(); ++k) {
-    if (translated[k] == english[k]) {
+    // The block sizes have no words.
+    if (translated[k] == english[k] &&
+        english[k].contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) {
       EXPECT_TRUE(language.alike.contains(english[k])) << english[k].toStdString();
     }
   }
 
   // A stroke: the Undo item names it in the language.
+  form->Color4PanelClick();
   QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(4, 4));
   EXPECT_EQ(WithoutMarks(form->UndoMenu->text()), language.undoPaint);
 
@@ -204,8 +218,15 @@ TEST_P(TranslatedWindowTest, EveryTextFitsItsControl) {
     }
     for (auto* button : form->findChildren<QAbstractButton*>()) {
       if (!button->isVisibleTo(form.get()) || button->text().isEmpty()) continue;
+      // The tool buttons show their pictures only, the swatches their colour:
+      // their texts are for screen readers.
+      if (auto* tool = qobject_cast<QToolButton*>(button);
+          (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly) ||
+          qobject_cast<SwatchPanel*>(button))
+        continue;
       SCOPED_TRACE(button->text().toStdString());
-      EXPECT_GE(button->width(), button->sizeHint().width());
+      EXPECT_GE(button->contentsRect().width(),
+                button->fontMetrics().horizontalAdvance(WithoutMarks(button->text())));
       EXPECT_TRUE(
           form->rect().contains(QRect(button->mapTo(form.get(), QPoint()), button->size())));
     }
@@ -221,8 +242,8 @@ TEST_P(TranslatedWindowTest, EveryTextFitsItsControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindowTest, testing::ValuesIn(kLanguages),
-                         [](const testing::TestParamInfo<Language>& info) {
-                           return std::string(info.param.code);
+                         [](const testing::TestParamInfo<Language>& param) {
+                           return std::string(param.param.code);
                          });
 
 }  // namespace
