@@ -893,11 +893,11 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
     </message>
     <message>
         <source>Rotate &amp;Clockwise</source>
-        <translation>Pivoter dans le sens h&amp;oraire</translation>
+        <translation>Faire pivoter dans le sens h&amp;oraire</translation>
     </message>
     <message>
         <source>Rotate C&amp;ounter-clockwise</source>
-        <translation>Pivoter dans le sens an&amp;tihoraire</translation>
+        <translation>Faire pivoter dans le sens an&amp;tihoraire</translation>
     </message>
     <message>
         <source>Shift &amp;Left</source>
@@ -1105,7 +1105,7 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
     </message>
     <message>
         <source>The variable&apos;s name must be at least one char</source>
-        <translation>Le nom de la variable doit compter au moins un caractère</translation>
+        <translation>Le nom de variable doit compter au moins un caractère.</translation>
     </message>
     <message>
         <source>Do you want to save your work before</source>
@@ -1129,15 +1129,15 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
         <source>Only whole 16 x 16 tiles were taken from the picture: %n columns and 1 row of pixels at the right and bottom of the picture were left out.</source>
         <extracomment>%n is a number of columns of pixels (0 to 15)</extracomment>
         <translation>
-            <numerusform>Seules des tuiles 16 x 16 entières ont été prises dans l&apos;image&#xa0;: %n colonne et 1 ligne de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
-            <numerusform>Seules des tuiles 16 x 16 entières ont été prises dans l&apos;image&#xa0;: %n colonnes et 1 ligne de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été prises dans l&apos;image&#xa0;: %n colonne et 1 ligne de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été prises dans l&apos;image&#xa0;: %n colonnes et 1 ligne de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were taken from the picture: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</source>
         <translation>
-            <numerusform>Seules des tuiles 16 x 16 entières ont été prises dans l&apos;image&#xa0;: %n colonne et %L1 lignes de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
-            <numerusform>Seules des tuiles 16 x 16 entières ont été prises dans l&apos;image&#xa0;: %n colonnes et %L1 lignes de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été prises dans l&apos;image&#xa0;: %n colonne et %L1 lignes de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été prises dans l&apos;image&#xa0;: %n colonnes et %L1 lignes de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
         </translation>
     </message>
     <message>
@@ -1236,15 +1236,15 @@ Des tuiles pour TI-89, TI-92 Plus et Voyage 200, par les développeurs de Kestro
         <source>Only whole 16 x 16 tiles were imported: %n columns and 1 row of pixels at the right and bottom of the picture were left out.</source>
         <extracomment>%n is a number of columns of pixels (0 to 15)</extracomment>
         <translation>
-            <numerusform>Seules des tuiles 16 x 16 entières ont été importées&#xa0;: %n colonne et 1 ligne de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
-            <numerusform>Seules des tuiles 16 x 16 entières ont été importées&#xa0;: %n colonnes et 1 ligne de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été importées&#xa0;: %n colonne et 1 ligne de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été importées&#xa0;: %n colonnes et 1 ligne de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were imported: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</source>
         <translation>
-            <numerusform>Seules des tuiles 16 x 16 entières ont été importées&#xa0;: %n colonne et %L1 lignes de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
-            <numerusform>Seules des tuiles 16 x 16 entières ont été importées&#xa0;: %n colonnes et %L1 lignes de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été importées&#xa0;: %n colonne et %L1 lignes de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été importées&#xa0;: %n colonnes et %L1 lignes de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
         </translation>
     </message>
     <message>
@@ -1277,7 +1277,7 @@ Des tuiles pour TI-89, TI-92 Plus et Voyage 200, par les développeurs de Kestro
     <message>
         <source>Editing grid, block of %1 by %2 tiles from tile %L3 of %L4</source>
         <extracomment>The grid&apos;s name for screen readers: %1 tiles across by %2 down, from the tile numbered %L3</extracomment>
-        <translation>Grille d&apos;édition, bloc de %1 par %2 tuiles depuis la tuile %L3 sur %L4</translation>
+        <translation>Grille d&apos;édition, bloc de %1 par %2 tuiles à partir de la tuile %L3 sur %L4</translation>
     </message>
     <message>
         <source>Column %1, row %2: no tile</source>
