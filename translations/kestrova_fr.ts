@@ -5,333 +5,333 @@
     <name>Colour</name>
     <message>
         <source>White</source>
-        <translation type="unfinished"></translation>
+        <translation>Blanc</translation>
     </message>
     <message>
         <source>Light Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>Gris clair</translation>
     </message>
     <message>
         <source>Dark Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>Gris foncé</translation>
     </message>
     <message>
         <source>Black</source>
-        <translation type="unfinished"></translation>
+        <translation>Noir</translation>
     </message>
 </context>
 <context>
     <name>EditHistory</name>
     <message>
         <source>&amp;Undo Paint</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: tracé au crayon</translation>
     </message>
     <message>
         <source>&amp;Redo Paint</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: tracé au crayon</translation>
     </message>
     <message>
         <source>&amp;Undo Line</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: ligne</translation>
     </message>
     <message>
         <source>&amp;Redo Line</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: ligne</translation>
     </message>
     <message>
         <source>&amp;Undo Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: rectangle</translation>
     </message>
     <message>
         <source>&amp;Redo Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: rectangle</translation>
     </message>
     <message>
         <source>&amp;Undo Filled Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: rectangle plein</translation>
     </message>
     <message>
         <source>&amp;Redo Filled Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: rectangle plein</translation>
     </message>
     <message>
         <source>&amp;Undo Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: ellipse</translation>
     </message>
     <message>
         <source>&amp;Redo Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: ellipse</translation>
     </message>
     <message>
         <source>&amp;Undo Filled Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: ellipse pleine</translation>
     </message>
     <message>
         <source>&amp;Redo Filled Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: ellipse pleine</translation>
     </message>
     <message>
         <source>&amp;Undo Fill</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: remplissage</translation>
     </message>
     <message>
         <source>&amp;Redo Fill</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: remplissage</translation>
     </message>
     <message>
         <source>&amp;Undo Move Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: déplacement de la sélection</translation>
     </message>
     <message>
         <source>&amp;Redo Move Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: déplacement de la sélection</translation>
     </message>
     <message>
         <source>&amp;Undo Clear Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: effacement de la sélection</translation>
     </message>
     <message>
         <source>&amp;Redo Clear Selection</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: effacement de la sélection</translation>
     </message>
     <message>
         <source>&amp;Undo Flip Horizontal</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: retournement horizontal</translation>
     </message>
     <message>
         <source>&amp;Redo Flip Horizontal</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: retournement horizontal</translation>
     </message>
     <message>
         <source>&amp;Undo Flip Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: retournement vertical</translation>
     </message>
     <message>
         <source>&amp;Redo Flip Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: retournement vertical</translation>
     </message>
     <message>
         <source>&amp;Undo Rotate Clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: rotation horaire</translation>
     </message>
     <message>
         <source>&amp;Redo Rotate Clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: rotation horaire</translation>
     </message>
     <message>
         <source>&amp;Undo Rotate Counter-clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: rotation antihoraire</translation>
     </message>
     <message>
         <source>&amp;Redo Rotate Counter-clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: rotation antihoraire</translation>
     </message>
     <message>
         <source>&amp;Undo Shift Left</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: décalage à gauche</translation>
     </message>
     <message>
         <source>&amp;Redo Shift Left</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: décalage à gauche</translation>
     </message>
     <message>
         <source>&amp;Undo Shift Right</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: décalage à droite</translation>
     </message>
     <message>
         <source>&amp;Redo Shift Right</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: décalage à droite</translation>
     </message>
     <message>
         <source>&amp;Undo Shift Up</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: décalage vers le haut</translation>
     </message>
     <message>
         <source>&amp;Redo Shift Up</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: décalage vers le haut</translation>
     </message>
     <message>
         <source>&amp;Undo Shift Down</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: décalage vers le bas</translation>
     </message>
     <message>
         <source>&amp;Redo Shift Down</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: décalage vers le bas</translation>
     </message>
     <message>
         <source>&amp;Undo Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: inversion</translation>
     </message>
     <message>
         <source>&amp;Redo Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: inversion</translation>
     </message>
     <message>
         <source>&amp;Undo Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: effacement</translation>
     </message>
     <message>
         <source>&amp;Redo Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: effacement</translation>
     </message>
     <message>
         <source>&amp;Undo Insert Blank Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: insertion d&apos;une tuile vide</translation>
     </message>
     <message>
         <source>&amp;Redo Insert Blank Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: insertion d&apos;une tuile vide</translation>
     </message>
     <message>
         <source>&amp;Undo Duplicate Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: duplication de la tuile</translation>
     </message>
     <message>
         <source>&amp;Redo Duplicate Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: duplication de la tuile</translation>
     </message>
     <message>
         <source>&amp;Undo Add Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: ajout d&apos;une tuile</translation>
     </message>
     <message>
         <source>&amp;Redo Add Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: ajout d&apos;une tuile</translation>
     </message>
     <message>
         <source>&amp;Undo Remove Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: suppression de la tuile</translation>
     </message>
     <message>
         <source>&amp;Redo Remove Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: suppression de la tuile</translation>
     </message>
     <message>
         <source>&amp;Undo Move Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: déplacement de la tuile</translation>
     </message>
     <message>
         <source>&amp;Redo Move Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: déplacement de la tuile</translation>
     </message>
     <message>
         <source>&amp;Undo Move Up</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: montée de la tuile</translation>
     </message>
     <message>
         <source>&amp;Redo Move Up</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: montée de la tuile</translation>
     </message>
     <message>
         <source>&amp;Undo Move Down</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: descente de la tuile</translation>
     </message>
     <message>
         <source>&amp;Redo Move Down</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: descente de la tuile</translation>
     </message>
     <message>
         <source>&amp;Undo Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: collage</translation>
     </message>
     <message>
         <source>&amp;Redo Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: collage</translation>
     </message>
     <message>
         <source>&amp;Undo Paste as New Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: collage comme nouvelle tuile</translation>
     </message>
     <message>
         <source>&amp;Redo Paste as New Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: collage comme nouvelle tuile</translation>
     </message>
     <message>
         <source>&amp;Undo Import Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: importation d&apos;une image</translation>
     </message>
     <message>
         <source>&amp;Redo Import Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: importation d&apos;une image</translation>
     </message>
     <message>
         <source>&amp;Undo Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: changement de nom</translation>
     </message>
     <message>
         <source>&amp;Redo Rename</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: changement de nom</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler</translation>
     </message>
     <message>
         <source>&amp;Undo %1</source>
         <extracomment>The Edit menu&apos;s item that takes back the last step; %1 is the step&apos;s name as the program keeps it (English).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler&#xa0;: %1</translation>
     </message>
     <message>
         <source>&amp;Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir</translation>
     </message>
     <message>
         <source>&amp;Redo %1</source>
         <extracomment>The Edit menu&apos;s item that does the last step taken back again; %1 is the step&apos;s name as the program keeps it (English).</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rétablir&#xa0;: %1</translation>
     </message>
 </context>
 <context>
     <name>FileDialogs</name>
     <message>
         <source>16x16 Tile File (*.t16)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier de tuiles 16x16 (*.t16)</translation>
     </message>
     <message>
         <source>TI 89 File (*.89z)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier TI 89 (*.89z)</translation>
     </message>
     <message>
         <source>TI 92+ File (*.9xz)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier TI 92+ (*.9xz)</translation>
     </message>
     <message>
         <source>Voyage 200 File (*.v2y)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier Voyage 200 (*.v2y)</translation>
     </message>
     <message>
         <source>Pictures (*.png *.bmp *.gif *.jpg *.jpeg *.ppm *.pgm *.pbm *.ico *.xpm)</source>
         <extracomment>The patterns in brackets stay as they are.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Images (*.png *.bmp *.gif *.jpg *.jpeg *.ppm *.pgm *.pbm *.ico *.xpm)</translation>
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les fichiers (*)</translation>
     </message>
 </context>
 <context>
     <name>RecoveryStore</name>
     <message>
         <source>There is no data folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Il n&apos;y a pas de dossier de données</translation>
     </message>
     <message>
         <source>The lock file cannot be written</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de verrou ne peut pas être écrit</translation>
     </message>
     <message>
         <source>No free name for a copy was found</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun nom libre n&apos;a été trouvé pour une copie</translation>
     </message>
     <message>
         <source>%1; it could not be moved aside (%2)</source>
         <extracomment>%1 is what is wrong with the copy (in English), %2 the system&apos;s error</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1&#xa0;; elle n&apos;a pas pu être mise de côté (%2)</translation>
     </message>
     <message>
         <source>%1; it was moved to &quot;%2&quot;</source>
         <extracomment>%1 is what is wrong with the copy (in English), %2 the path it was moved to</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1&#xa0;; elle a été déplacée vers «&#xa0;%2&#xa0;»</translation>
     </message>
 </context>
 <context>
@@ -612,86 +612,86 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
     <name>kestrova::ExportDialog</name>
     <message>
         <source>Picture sheet (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>Planche d&apos;images (*.png)</translation>
     </message>
     <message>
         <source>Tiled tileset (*.tsx)</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeu de tuiles Tiled (*.tsx)</translation>
     </message>
     <message>
         <source>C header (*.h)</source>
-        <translation type="unfinished"></translation>
+        <translation>En-tête C (*.h)</translation>
     </message>
     <message>
         <source>Assembly, GNU as (*.s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembleur, GNU as (*.s)</translation>
     </message>
     <message>
         <source>Assembly, A68k (*.asm)</source>
-        <translation type="unfinished"></translation>
+        <translation>Assembleur, A68k (*.asm)</translation>
     </message>
     <message>
         <source>Export</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter</translation>
     </message>
     <message>
         <source>x</source>
         <extracomment>After the scale&apos;s number: 2x is twice the tiles&apos; size</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>x</translation>
     </message>
     <message>
         <source>Symbol</source>
-        <translation type="unfinished"></translation>
+        <translation>Symbole</translation>
     </message>
     <message>
         <source>Separate planes</source>
-        <translation type="unfinished"></translation>
+        <translation>Plans séparés</translation>
     </message>
     <message>
         <source>Interleaved rows</source>
-        <translation type="unfinished"></translation>
+        <translation>Lignes entrelacées</translation>
     </message>
     <message>
         <source>&amp;Columns:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Colonnes&#xa0;:</translation>
     </message>
     <message>
         <source>Sc&amp;ale:</source>
-        <translation type="unfinished"></translation>
+        <translation>Éc&amp;helle&#xa0;:</translation>
     </message>
     <message>
         <source>Sy&amp;mbol:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sy&amp;mbole&#xa0;:</translation>
     </message>
     <message>
         <source>La&amp;yout:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Disposition&#xa0;:</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur</translation>
     </message>
 </context>
 <context>
     <name>kestrova::ImportPictureDialog</name>
     <message>
         <source>Import Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer une image</translation>
     </message>
     <message>
         <source>Skip &amp;blank tiles</source>
-        <translation type="unfinished"></translation>
+        <translation>Omettre les tuiles &amp;vides</translation>
     </message>
     <message>
         <source>Skip &amp;duplicate tiles</source>
-        <translation type="unfinished"></translation>
+        <translation>Omettre les tuiles en &amp;double</translation>
     </message>
 </context>
 <context>
     <name>kestrova::PreviewWindow</name>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Aperçu</translation>
     </message>
 </context>
 <context>
@@ -699,506 +699,507 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
     <message>
         <source>Unsaved work is not protected against a crash: %1: %2.</source>
         <extracomment>%1 is the recovery copy&apos;s path in quotes, %2 the system&apos;s error</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Le travail non enregistré n&apos;est pas protégé contre un plantage&#xa0;: %1&#xa0;: %2.</translation>
     </message>
     <message>
         <source>A recovery copy could not be read: %1.</source>
         <extracomment>%1 is what is wrong with the copy</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Une copie de récupération n&apos;a pas pu être lue&#xa0;: %1.</translation>
     </message>
     <message>
         <source>Kestrova did not close properly. Restore the unsaved work on an untitled set from %1?</source>
         <extracomment>%1 is the date and time of the copy</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Kestrova ne s&apos;est pas fermé correctement. Restaurer le travail non enregistré sur un jeu de tuiles sans titre (copie du %1)&#xa0;?</translation>
     </message>
     <message>
         <source>Kestrova did not close properly. Restore the unsaved work on %1 from %2?</source>
         <extracomment>%1 is the file&apos;s path in quotes, %2 the date and time of the copy</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Kestrova ne s&apos;est pas fermé correctement. Restaurer le travail non enregistré sur %1 (copie du %2)&#xa0;?</translation>
     </message>
     <message>
         <source>Discard deletes this work for good. Later keeps it, and Kestrova asks again at its next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>«&#xa0;Abandonner&#xa0;» supprime définitivement ce travail. «&#xa0;Plus tard&#xa0;» le conserve, et Kestrova reposera la question à son prochain démarrage.</translation>
     </message>
     <message>
         <source>&amp;Restore</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Restaurer</translation>
     </message>
     <message>
         <source>&amp;Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abandonner</translation>
     </message>
     <message>
         <source>&amp;Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus &amp;tard</translation>
     </message>
     <message>
         <source>The unsaved work on an untitled set from %1 was deleted.</source>
         <extracomment>%1 is the date and time of the copy</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Le travail non enregistré sur un jeu de tuiles sans titre (copie du %1) a été supprimé.</translation>
     </message>
     <message>
         <source>The unsaved work on %1 from %2 was deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le travail non enregistré sur %1 (copie du %2) a été supprimé.</translation>
     </message>
     <message>
         <source>The unsaved work on an untitled set from %1 could not be deleted. Kestrova offers it again at its next start.</source>
         <extracomment>%1 is the date and time of the copy</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Le travail non enregistré sur un jeu de tuiles sans titre (copie du %1) n&apos;a pas pu être supprimé. Kestrova le proposera de nouveau à son prochain démarrage.</translation>
     </message>
     <message>
         <source>The unsaved work on %1 from %2 could not be deleted. Kestrova offers it again at its next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le travail non enregistré sur %1 (copie du %2) n&apos;a pas pu être supprimé. Kestrova le proposera de nouveau à son prochain démarrage.</translation>
     </message>
 </context>
 <context>
     <name>kestrova::TMainForm</name>
     <message>
         <source>Unexpected error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur inattendue</translation>
     </message>
     <message>
         <source>&amp;Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Crayon</translation>
     </message>
     <message>
         <source>Pencil</source>
-        <translation type="unfinished"></translation>
+        <translation>Crayon</translation>
     </message>
     <message>
         <source>&amp;Line</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ligne</translation>
     </message>
     <message>
         <source>Line</source>
-        <translation type="unfinished"></translation>
+        <translation>Ligne</translation>
     </message>
     <message>
         <source>&amp;Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rectangle</translation>
     </message>
     <message>
         <source>Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>Rectangle</translation>
     </message>
     <message>
         <source>Filled Rect&amp;angle</source>
-        <translation type="unfinished"></translation>
+        <translation>Rectangle &amp;plein</translation>
     </message>
     <message>
         <source>Filled Rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>Rectangle plein</translation>
     </message>
     <message>
         <source>&amp;Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ellipse</translation>
     </message>
     <message>
         <source>Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>Ellipse</translation>
     </message>
     <message>
         <source>Filled Ellip&amp;se</source>
-        <translation type="unfinished"></translation>
+        <translation>Ellipse plei&amp;ne</translation>
     </message>
     <message>
         <source>Filled Ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>Ellipse pleine</translation>
     </message>
     <message>
         <source>&amp;Fill</source>
-        <translation type="unfinished"></translation>
+        <translation>Re&amp;mplissage</translation>
     </message>
     <message>
         <source>Fill</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplissage</translation>
     </message>
     <message>
         <source>Pick &amp;Colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Prélever la c&amp;ouleur</translation>
     </message>
     <message>
         <source>Pick Colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Prélever la couleur</translation>
     </message>
     <message>
         <source>Selec&amp;t</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Sélectionner</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Sélectionner</translation>
     </message>
     <message>
         <source>&amp;1 × 1</source>
         <extracomment>View &gt; Block: a block of tiles, across by down</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>&amp;1 × 1</translation>
     </message>
     <message>
         <source>&amp;2 × 1</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;2 × 1</translation>
     </message>
     <message>
         <source>1 × &amp;2</source>
-        <translation type="unfinished"></translation>
+        <translation>1 × &amp;2</translation>
     </message>
     <message>
         <source>2 × &amp;2</source>
-        <translation type="unfinished"></translation>
+        <translation>2 × &amp;2</translation>
     </message>
     <message>
         <source>&amp;3 × 3</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;3 × 3</translation>
     </message>
     <message>
         <source>&amp;4 × 4</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;4 × 4</translation>
     </message>
     <message>
         <source>Drawing colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur de dessin</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
         <extracomment>A tooltip: a control&apos;s name, and in brackets its key</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>Add Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter une tuile</translation>
     </message>
     <message>
         <source>Remove Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer la tuile</translation>
     </message>
     <message>
         <source>Move Tile Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Monter la tuile</translation>
     </message>
     <message>
         <source>Move Tile Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Descendre la tuile</translation>
     </message>
     <message>
         <source>Variable Name (8 chars maximum) :</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de variable (8 caractères max.)&#xa0;:</translation>
     </message>
     <message>
         <source>Flip &amp;Horizontal</source>
-        <translation type="unfinished"></translation>
+        <translation>Retourner &amp;horizontalement</translation>
     </message>
     <message>
         <source>Flip &amp;Vertical</source>
-        <translation type="unfinished"></translation>
+        <translation>Retourner &amp;verticalement</translation>
     </message>
     <message>
         <source>Rotate &amp;Clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>Faire pivoter dans le sens h&amp;oraire</translation>
     </message>
     <message>
         <source>Rotate C&amp;ounter-clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>Faire pivoter dans le sens an&amp;tihoraire</translation>
     </message>
     <message>
         <source>Shift &amp;Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Décaler à &amp;gauche</translation>
     </message>
     <message>
         <source>Shift &amp;Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Décaler à &amp;droite</translation>
     </message>
     <message>
         <source>Shift &amp;Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Décaler vers le ha&amp;ut</translation>
     </message>
     <message>
         <source>Shift &amp;Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Décaler vers le &amp;bas</translation>
     </message>
     <message>
         <source>&amp;Invert</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Inverser</translation>
     </message>
     <message>
         <source>Cl&amp;ear</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Effacer</translation>
     </message>
     <message>
         <source>&amp;Fill with Drawing Colour</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Remplir avec la couleur de dessin</translation>
     </message>
     <message>
         <source>Insert &amp;Blank Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Insérer une tui&amp;le vide</translation>
     </message>
     <message>
         <source>Du&amp;plicate Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Du&amp;pliquer la tuile</translation>
     </message>
     <message>
         <source>&amp;New</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Nouveau</translation>
     </message>
     <message>
         <source>&amp;Open</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ouvrir</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Enregistrer</translation>
     </message>
     <message>
         <source>Save &amp;As...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer &amp;sous...</translation>
     </message>
     <message>
         <source>&amp;Import Picture...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Importer une image...</translation>
     </message>
     <message>
         <source>&amp;Export...</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;xporter...</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Quitter</translation>
     </message>
     <message>
         <source>&amp;Copy Selected</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Copier la sélection</translation>
     </message>
     <message>
         <source>&amp;Paste into Selected Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>C&amp;oller dans la tuile sélectionnée</translation>
     </message>
     <message>
         <source>P&amp;aste as New Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Coller comme &amp;nouvelle tuile</translation>
     </message>
     <message>
         <source>&amp;Remove Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Supprimer la tuile</translation>
     </message>
     <message>
         <source>Move Tile &amp;Up</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Monter la tuile</translation>
     </message>
     <message>
         <source>Move Tile &amp;Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Desce&amp;ndre la tuile</translation>
     </message>
     <message>
         <source>&amp;Go to Tile…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Aller à la tuile…</translation>
     </message>
     <message>
         <source>&amp;Show Grid</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher la &amp;grille</translation>
     </message>
     <message>
         <source>&amp;Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Aperçu</translation>
     </message>
     <message>
         <source>Zoom &amp;In</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zoom avant</translation>
     </message>
     <message>
         <source>Zoom &amp;Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom a&amp;rrière</translation>
     </message>
     <message>
         <source>&amp;Actual Size</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Taille réelle</translation>
     </message>
     <message>
         <source>Mirror &amp;Horizontally</source>
-        <translation type="unfinished"></translation>
+        <translation>Miroir &amp;horizontal</translation>
     </message>
     <message>
         <source>Mirror &amp;Vertically</source>
-        <translation type="unfinished"></translation>
+        <translation>Miroir &amp;vertical</translation>
     </message>
     <message>
         <source>&amp;White</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Blanc</translation>
     </message>
     <message>
         <source>&amp;Light Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>Gris &amp;clair</translation>
     </message>
     <message>
         <source>&amp;Dark Gray</source>
-        <translation type="unfinished"></translation>
+        <translation>Gris &amp;foncé</translation>
     </message>
     <message>
         <source>&amp;Black</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Noir</translation>
     </message>
     <message>
         <source>&amp;About</source>
-        <translation type="unfinished"></translation>
+        <translation>À &amp;propos</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Fichier</translation>
     </message>
     <message>
         <source>Open &amp;Recent</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir un fichier &amp;récent</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>É&amp;dition</translation>
     </message>
     <message>
         <source>&amp;Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Tuile</translation>
     </message>
     <message>
         <source>Drawing &amp;Colour</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Couleur de dessin</translation>
     </message>
     <message>
         <source>&amp;View</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Affichage</translation>
     </message>
     <message>
         <source>&amp;Block</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Bloc</translation>
     </message>
     <message>
         <source>&amp;Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Outils</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>A&amp;ide</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir</translation>
     </message>
     <message>
         <source>All tile files (*.t16 *.89z *.9xz *.v2y)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les fichiers de tuiles (*.t16 *.89z *.9xz *.v2y)</translation>
     </message>
     <message>
         <source>Save As</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer sous</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>Go to Tile</source>
-        <translation type="unfinished"></translation>
+        <translation>Aller à la tuile</translation>
     </message>
     <message>
         <source>Type the number of the tile to go to, from 1 to %L1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Saisissez le numéro de la tuile à atteindre, de 1 à %L1.</translation>
     </message>
     <message>
         <source>A tile set holds at most %L1 tiles.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un jeu de tuiles contient au plus %L1 tuiles.</translation>
     </message>
     <message>
         <source>The variable&apos;s name must be at least one char</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom de variable doit compter au moins un caractère.</translation>
     </message>
     <message>
         <source>Do you want to save your work before</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous enregistrer votre travail avant de continuer&#xa0;?</translation>
     </message>
     <message>
         <source>Bad file size: %1.</source>
         <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Taille de fichier incorrecte&#xa0;: %1.</translation>
     </message>
     <message>
         <source>Could not open %1: %2.</source>
         <extracomment>%1 is the file&apos;s path in quotes, %2 what is wrong with it (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;ouvrir %1&#xa0;: %2.</translation>
     </message>
     <message>
         <source>The picture holds %L1 tiles, but a tile set holds at most %L2 tiles.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;image contient %L1 tuiles, mais un jeu de tuiles en contient au plus %L2.</translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were taken from the picture: %n columns and 1 row of pixels at the right and bottom of the picture were left out.</source>
         <extracomment>%n is a number of columns of pixels (0 to 15)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été prises dans l&apos;image&#xa0;: %n colonne et 1 ligne de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été prises dans l&apos;image&#xa0;: %n colonnes et 1 ligne de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were taken from the picture: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été prises dans l&apos;image&#xa0;: %n colonne et %L1 lignes de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été prises dans l&apos;image&#xa0;: %n colonnes et %L1 lignes de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
         </translation>
     </message>
     <message>
         <source>%1 was saved, but the system could not confirm that it is on disk: %2.</source>
         <extracomment>%1 is the file&apos;s path in quotes, %2 the system&apos;s error (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 a été enregistré, mais le système n&apos;a pas pu confirmer qu&apos;il est sur le disque&#xa0;: %2.</translation>
     </message>
     <message>
         <source>Could not save %1: %2.</source>
         <extracomment>%1 is the file&apos;s path in quotes, %2 the system&apos;s error (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;enregistrer %1&#xa0;: %2.</translation>
     </message>
     <message>
         <source>Untitled[*]</source>
         <extracomment>The window&apos;s title for new work; [*] is where the unsaved mark goes.</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Sans titre[*]</translation>
     </message>
     <message>
         <source>&amp;Clear Recent</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Effacer la liste</translation>
     </message>
     <message>
         <source>%1 is no longer there; it was taken off the recent files.</source>
         <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 n&apos;existe plus&#xa0;; il a été retiré des fichiers récents.</translation>
     </message>
     <message>
         <source>Could not paste the picture: %1.</source>
         <extracomment>%1 is what is wrong with the picture (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de coller l&apos;image&#xa0;: %1.</translation>
     </message>
     <message>
         <source>Grayscale 16x16 Kestrova</source>
-        <translation type="unfinished"></translation>
+        <translation>Kestrova 16x16 en niveaux de gris</translation>
     </message>
     <message>
         <source>Kestrova version %1
 Tiles for the TI-89, TI-92 Plus and Voyage 200, by the Kestrova developers.</source>
         <extracomment>%1 is the version number</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Kestrova version %1
+Des tuiles pour TI-89, TI-92 Plus et Voyage 200, par les développeurs de Kestrova.</translation>
     </message>
     <message>
         <source>No blank tile was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune tuile vide n&apos;a été omise.</translation>
     </message>
     <message numerus="yes">
         <source>%n blank tiles were skipped.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n tuile vide a été omise.</numerusform>
+            <numerusform>%n tuiles vides ont été omises.</numerusform>
         </translation>
     </message>
     <message>
         <source>No duplicate tile was skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune tuile en double n&apos;a été omise.</translation>
     </message>
     <message numerus="yes">
         <source>%n duplicate tiles were skipped.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n tuile en double a été omise.</numerusform>
+            <numerusform>%n tuiles en double ont été omises.</numerusform>
         </translation>
     </message>
     <message>
@@ -1206,87 +1207,87 @@ Tiles for the TI-89, TI-92 Plus and Voyage 200, by the Kestrova developers.</sou
         <extracomment>%1 is the picture&apos;s path in quotes, %2 what is wrong with it (in English)
 ----------
 %1 is the picture&apos;s path in quotes, %2 the system&apos;s error (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;importer %1&#xa0;: %2.</translation>
     </message>
     <message numerus="yes">
         <source>The picture holds 1 tile, but only %n more fit in the set (a tile set holds at most %L1 tiles).</source>
         <extracomment>%L1 is the most tiles a set holds</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>L&apos;image contient 1 tuile, mais il ne reste de place que pour %n tuile dans le jeu (un jeu de tuiles contient au plus %L1 tuiles).</numerusform>
+            <numerusform>L&apos;image contient 1 tuile, mais il ne reste de place que pour %n tuiles dans le jeu (un jeu de tuiles contient au plus %L1 tuiles).</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>The picture holds %L1 tiles, but only %n more fit in the set (a tile set holds at most %L2 tiles).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>L&apos;image contient %L1 tuiles, mais il ne reste de place que pour %n tuile dans le jeu (un jeu de tuiles contient au plus %L2 tuiles).</numerusform>
+            <numerusform>L&apos;image contient %L1 tuiles, mais il ne reste de place que pour %n tuiles dans le jeu (un jeu de tuiles contient au plus %L2 tuiles).</numerusform>
         </translation>
     </message>
     <message>
         <source>The picture is smaller than one 16 x 16 tile.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;image est plus petite qu&apos;une tuile 16 x 16.</translation>
     </message>
     <message>
         <source>Every tile of the picture was skipped. %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Toutes les tuiles de l&apos;image ont été omises. %1</translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were imported: %n columns and 1 row of pixels at the right and bottom of the picture were left out.</source>
         <extracomment>%n is a number of columns of pixels (0 to 15)</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été importées&#xa0;: %n colonne et 1 ligne de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été importées&#xa0;: %n colonnes et 1 ligne de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Only whole 16 x 16 tiles were imported: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été importées&#xa0;: %n colonne et %L1 lignes de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
+            <numerusform>Seules les tuiles 16 x 16 entières ont été importées&#xa0;: %n colonnes et %L1 lignes de pixels à droite et en bas de l&apos;image ont été laissées de côté.</numerusform>
         </translation>
     </message>
     <message>
         <source>The tileset&apos;s picture sheet is written beside it as %1, which already exists. Do you want to replace it?</source>
         <extracomment>%1 is the picture sheet&apos;s path in quotes</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>La planche d&apos;images du jeu de tuiles s&apos;écrit à côté de celui-ci sous le nom %1, qui existe déjà. Voulez-vous la remplacer&#xa0;?</translation>
     </message>
     <message>
         <source>%1 was exported, but the system could not confirm that it is on disk: %2.</source>
         <extracomment>%1 is the file&apos;s path in quotes, %2 the system&apos;s error (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>%1 a été exporté, mais le système n&apos;a pas pu confirmer qu&apos;il est sur le disque&#xa0;: %2.</translation>
     </message>
     <message>
         <source>Could not export %1: %2.</source>
         <extracomment>%1 is the file&apos;s path in quotes, %2 the system&apos;s error (in English)</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;exporter %1&#xa0;: %2.</translation>
     </message>
 </context>
 <context>
     <name>kestrova::TileCanvas</name>
     <message>
         <source>Unexpected error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur inattendue</translation>
     </message>
     <message>
         <source>Editing grid, tile %L1 of %L2</source>
         <extracomment>The grid&apos;s name for screen readers: %L1 is the selected tile&apos;s number</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Grille d&apos;édition, tuile %L1 sur %L2</translation>
     </message>
     <message>
         <source>Editing grid, block of %1 by %2 tiles from tile %L3 of %L4</source>
         <extracomment>The grid&apos;s name for screen readers: %1 tiles across by %2 down, from the tile numbered %L3</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Grille d&apos;édition, bloc de %1 par %2 tuiles à partir de la tuile %L3 sur %L4</translation>
     </message>
     <message>
         <source>Column %1, row %2: no tile</source>
         <extracomment>The pixel under the grid&apos;s cursor, in a block that runs past the last tile</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Colonne %1, ligne %2&#xa0;: aucune tuile</translation>
     </message>
     <message>
         <source>Column %1, row %2: %3</source>
         <extracomment>The pixel under the grid&apos;s cursor: %3 is its colour&apos;s name</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Colonne %1, ligne %2&#xa0;: %3</translation>
     </message>
 </context>
 <context>
@@ -1294,14 +1295,14 @@ Tiles for the TI-89, TI-92 Plus and Voyage 200, by the Kestrova developers.</sou
     <message>
         <source>Tile %L1</source>
         <extracomment>A tile&apos;s entry in the list, for screen readers: its number</extracomment>
-        <translation type="unfinished"></translation>
+        <translation>Tuile %L1</translation>
     </message>
 </context>
 <context>
     <name>kestrova::TileListView</name>
     <message>
         <source>Tiles</source>
-        <translation type="unfinished"></translation>
+        <translation>Tuiles</translation>
     </message>
 </context>
 </TS>
