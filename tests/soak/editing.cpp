@@ -318,9 +318,15 @@ void Soak::Drag(const Action& a) {
   const bool mirrorH = grid->MirrorHorizontal(), mirrorV = grid->MirrorVertical();
   kestrova::Cell from = ParseCell(a.Get("from"));
   from = {Wrap(from.x, was.Width()), Wrap(from.y, was.Height())};
+  // The grid takes a pointer far off it as being just as far as twice its
+  // side before it and three times after.
+  const int far = std::max(was.Width(), was.Height());
+  const auto reach = [far](kestrova::Cell c) {
+    return kestrova::Cell{std::clamp(c.x, -2 * far, 3 * far), std::clamp(c.y, -2 * far, 3 * far)};
+  };
   const std::optional<kestrova::Cell> via =
-      a.Get("via").empty() ? std::nullopt : std::optional(ParseCell(a.Get("via")));
-  const kestrova::Cell to = ParseCell(a.Get("to"));
+      a.Get("via").empty() ? std::nullopt : std::optional(reach(ParseCell(a.Get("via"))));
+  const kestrova::Cell to = reach(ParseCell(a.Get("to")));
   const std::string shift = a.Get("shift");
   const bool escape = a.Int("escape") != 0;
   const bool hold = shift == "hold";

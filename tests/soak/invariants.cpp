@@ -54,11 +54,10 @@ void MaskGrid(const TileCanvas* grid, QImage& image) {
   if (const auto selection = grid->Selection(); selection && !selection->Empty()) {
     const QRect outer(selection->x * cell, selection->y * cell, selection->width * cell + 1,
                       selection->height * cell + 1);
-    for (const QRect& ring : {outer, outer.adjusted(1, 1, -1, -1)}) {
-      painter.setPen(Qt::magenta);
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(ring.adjusted(0, 0, -1, -1));
-    }
+    painter.fillRect(outer.left(), outer.top(), outer.width(), 2, Qt::magenta);
+    painter.fillRect(outer.left(), outer.bottom() - 1, outer.width(), 2, Qt::magenta);
+    painter.fillRect(outer.left(), outer.top(), 2, outer.height(), Qt::magenta);
+    painter.fillRect(outer.right() - 1, outer.top(), 2, outer.height(), Qt::magenta);
   }
   if (grid->CursorShown()) {
     const QPoint at = grid->Cursor();
@@ -209,8 +208,22 @@ void Soak::CheckEditor() {
   if (picture != expected) {
     const QString shot = QDir::temp().filePath(QStringLiteral("kestrova-soak-grid.png"));
     picture.save(shot);
+    expected.save(QDir::temp().filePath(QStringLiteral("kestrova-soak-grid-expected.png")));
+    std::string where = "in size";
+    if (picture.size() == expected.size()) {
+      for (int y = 0; y < picture.height() && where == "in size"; ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+          if (picture.pixel(x, y) != expected.pixel(x, y)) {
+            where = "at " + std::to_string(x) + ',' + std::to_string(y) + ": " +
+                    QColor(picture.pixel(x, y)).name().toStdString() + " vs " +
+                    QColor(expected.pixel(x, y)).name().toStdString();
+            break;
+          }
+        }
+      }
+    }
     Break("editor: the grid's picture is the block's",
-          "the grid's picture differs (saved as " + shot.toStdString() + ")");
+          "the grid's picture differs " + where + " (saved as " + shot.toStdString() + ")");
   }
   if (form_->Preview && form_->Preview->isVisible()) {
     if (form_->Preview->size() != PreviewSize(block.Width(), block.Height())) {
