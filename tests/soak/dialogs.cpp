@@ -56,6 +56,10 @@ void Soak::Answer(QWidget* modal) {
       return;
     }
     QAbstractButton* button = buttons[Roll(0, static_cast<int>(buttons.size()) - 1)];
+    if (box->text().startsWith(QLatin1String("Do you want to save")) &&
+        box->standardButton(button) == QMessageBox::No) {
+      workLetGo_ = true;
+    }
     Note(QStringLiteral("box \"%1\" (%2): %3")
              .arg(Short(box->text()), box->windowTitle(), button->text().remove('&')));
     button->click();

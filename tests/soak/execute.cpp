@@ -310,6 +310,7 @@ void Soak::Do(const Action& action) {
   saveTargets_.clear();
   exportTargets_.clear();
   resetSeen_ = false;
+  workLetGo_ = false;
   qtWarnings.clear();
   answers_.seed(std::stoul(action.Get("answers", "0"), nullptr, 16));
   answering_ = true;
@@ -334,6 +335,11 @@ void Soak::Do(const Action& action) {
   if (!qtWarnings.empty()) Break("Qt warnings", qtWarnings.front());
 
   CheckFiles(beforeCommand_, pathBefore);
+  if (!form_->isVisible() && !workLetGo_ && !(beforeCommand_ == saved_)) {
+    Break("5: the editor closes only once its work is saved or let go",
+          "it closed with work that differs from what was saved: " +
+              Difference(saved_, beforeCommand_));
+  }
   if (!form_->isVisible()) {
     Note("the editor closed; started again");
     StopEditor();

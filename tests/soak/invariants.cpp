@@ -375,7 +375,11 @@ void Soak::CheckFiles(const Snapshot& before, const QString& pathBefore) {
     if (!now.contains(name)) Break("5: files are never lost", name.toStdString() + " is gone");
   }
   known_ = now;
-  if (!form_->isVisible()) return;
+  if (!form_->isVisible()) {
+    // A save on the way out: the work it wrote is what was saved last.
+    if (saved) saved_ = before;
+    return;
+  }
   if (resetSeen_ && form_->IsModified()) {
     // An opened picture: a new document whose tiles no file holds yet. No
     // state of it is saved until it is saved.

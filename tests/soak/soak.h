@@ -186,6 +186,8 @@ class Soak {
   Snapshot beforeCommand_;
   std::vector<QString> saveTargets_, exportTargets_;
   bool resetSeen_ = false;
+  // The question before unsaved work is replaced or closed was answered No.
+  bool workLetGo_ = false;
   // The document is work restored after a crash, not saved since.
   bool restored_ = false;
 
