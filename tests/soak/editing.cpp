@@ -284,6 +284,11 @@ void Soak::SendGridKeys(const std::string& list, bool& spaceDown) {
 }
 
 void Soak::GridKeys(const Action& a) {
+  if (!a.Get("tool").empty()) {
+    const int tool = ToolIndex(a.Get("tool"));
+    if (tool < 0) Break("actions", "bad tool " + a.Get("tool"));
+    if (!ChooseTool(tool, true)) return;
+  }
   TileCanvas* grid = form_->DrawBox;
   grid->setFocus(Qt::TabFocusReason);
   Settle();

@@ -239,7 +239,12 @@ Action Generator::MakeEditing(int roll) {
     a.Set("cancel", Chance(10) ? 1 : 0);
   } else if (roll < 265) {
     a.kind = "grid-keys";
-    a.Set("keys", GridKeys(8, false));
+    // Now and then with a tool of its own, and ending on a shape or a
+    // selection just begun, which waits for its last key.
+    if (Chance(30)) a.Set("tool", Pick(tools));
+    std::string keys = GridKeys(8, false);
+    if (Chance(25)) keys += ",Space";
+    a.Set("keys", keys);
   } else {
     a.kind = "select";
     if (Chance(75)) {
