@@ -294,6 +294,20 @@ void Soak::CheckShown() {
   for (int row = first; row <= last; ++row) {
     const QRect entry = form_->TileList->visualRect(form_->TileListItems->index(row));
     const QImage picture = list.copy(entry.x() + 4, entry.y() + 4, kTileSide, kTileSide);
+    // The block's other tiles have a bar in the entry's left margin.
+    if (row != static_cast<int>(doc.Current())) {
+      const bool inBlock = row > static_cast<int>(doc.Current()) &&
+                           row < static_cast<int>(doc.Current()) +
+                                     form_->DrawBox->BlockAcross() * form_->DrawBox->BlockDown();
+      const bool bar =
+          list.pixel(entry.x() + 1, entry.y() + entry.height() / 2) ==
+          form_->TileList->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+      if (bar != inBlock) {
+        Break("editor: the list marks the block's tiles", "entry " + std::to_string(row) +
+                                                              (bar ? " has" : " lacks") +
+                                                              " the block's bar" + keep());
+      }
+    }
     if (!ShowsTile(picture, doc.TileAt(static_cast<std::size_t>(row)))) {
       Break("1: the list shows the document's tiles",
             "entry " + std::to_string(row) + " does not show tile " + std::to_string(row) + ' ' +
