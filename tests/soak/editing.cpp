@@ -252,6 +252,13 @@ void Soak::GoTo(const Action& a) {
 
 void Soak::SendGridKeys(const std::string& list, bool& spaceDown) {
   TileCanvas* grid = form_->DrawBox;
+  const auto visit = [this] {
+    if (!form_ || !form_->isVisible()) return;
+    const std::size_t current = form_->Tiles().Current();
+    visited_.first = std::min(visited_.first, current);
+    visited_.second = std::max(visited_.second, current);
+  };
+  visit();
   std::stringstream tokens(list);
   for (std::string token; std::getline(tokens, token, ',');) {
     int repeat = 1;
@@ -279,6 +286,7 @@ void Soak::SendGridKeys(const std::string& list, bool& spaceDown) {
         spaceDown = false;
       }
       QTest::keyClick(grid, key->key, key->modifiers);
+      visit();
     }
   }
 }
@@ -293,7 +301,8 @@ void Soak::GridKeys(const Action& a) {
   grid->setFocus(Qt::TabFocusReason);
   Settle();
   if (QApplication::activeModalWidget() || !form_->isVisible()) return;
-  const Snapshot before = Now();
+  const Snapshot before = Working();
+  visited_ = {form_->Tiles().Current(), form_->Tiles().Current()};
   bool spaceDown = false;
   SendGridKeys(a.Get("keys"), spaceDown);
   if (spaceDown && form_ && form_->isVisible()) QTest::keyRelease(grid, Qt::Key_Space);
@@ -301,6 +310,17 @@ void Soak::GridKeys(const Action& a) {
   const Snapshot after = Now();
   if (after.tiles.size() != before.tiles.size() || after.name != before.name) {
     Break("editing: the grid's keys change only pixels", Difference(before, after));
+  }
+  // Only the tiles of the blocks the keys went through.
+  const std::size_t places =
+      static_cast<std::size_t>(grid->BlockAcross()) * static_cast<std::size_t>(grid->BlockDown());
+  for (std::size_t i = 0; i < after.tiles.size(); ++i) {
+    if (after.tiles[i] != before.tiles[i] &&
+        (i < visited_.first || i >= visited_.second + places)) {
+      Break("editing: the grid's keys paint only the block",
+            "tile " + std::to_string(i) + " changed; the blocks went from tile " +
+                std::to_string(visited_.first) + " to " + std::to_string(visited_.second));
+    }
   }
   // A shape or a selection marked from the keyboard waits for its last key.
   keyGesture_ = form_->Drawing();

@@ -200,6 +200,8 @@ class Soak {
   // A shape or selection begun from the keyboard still waits for its last
   // key; any other gesture ends with its release.
   bool keyGesture_ = false;
+  // The first and last tile the block started at during the grid's keys.
+  std::pair<std::size_t, std::size_t> visited_;
 
   // Unsaved work of editors that crashed, whose copies are still there: not
   // restored or discarded yet.
