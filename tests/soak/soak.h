@@ -1,7 +1,8 @@
 // The soak: the real main window driven through actions, with every dialog
 // answered at random and the rules checked after each action. Its parts:
-// the driver (soak.cpp), doing actions (execute.cpp), answering dialogs
-// (dialogs.cpp) and the rules (invariants.cpp).
+// the driver (soak.cpp), doing actions (execute.cpp), the editing grid's
+// features and their checks (editing.cpp), answering dialogs (dialogs.cpp)
+// and the rules (invariants.cpp).
 #pragma once
 
 #include <QPoint>
