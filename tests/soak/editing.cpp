@@ -424,6 +424,26 @@ void Soak::Drag(const Action& a) {
       }
     }
     expected.Paint(mirrored(cells), color);
+    // Apart from the shapes: with mirror painting, every pixel painted has
+    // the drawing colour, and so has each of its reflections on a tile.
+    const Block now = DocumentBlock(Now());
+    for (int y = 0; y < was.Height(); ++y) {
+      for (int x = 0; x < was.Width(); ++x) {
+        if (now.Get(x, y) == was.Get(x, y)) continue;
+        const kestrova::Cell reflections[] = {
+            {x, y},
+            {mirrorH ? was.Width() - 1 - x : x, y},
+            {x, mirrorV ? was.Height() - 1 - y : y},
+            {mirrorH ? was.Width() - 1 - x : x, mirrorV ? was.Height() - 1 - y : y}};
+        for (const kestrova::Cell r : reflections) {
+          if (now.HasPixel(r) && now.Get(r) != color) {
+            Break("editing: mirror painting paints each pixel's reflections too",
+                  "pixel " + CellString({x, y}) + " painted, its reflection " + CellString(r) +
+                      " is " + std::to_string(now.Get(r)));
+          }
+        }
+      }
+    }
   }
   if (form_->Drawing()) Break("editing: a drag ends with its release", "still drawing");
   const Snapshot want = With(before, expected);
