@@ -169,6 +169,13 @@ void Soak::CheckEditor() {
   if (grid->BlockAcross() != form_->BlockAcross() || grid->BlockDown() != form_->BlockDown()) {
     Break("editor: the grid edits the window's block size", "");
   }
+  if (grid->CellSize() != form_->CellSize() ||
+      grid->size() != BlockGridSize(grid->BlockAcross(), grid->BlockDown(), grid->CellSize())) {
+    Break("editor: the grid is as large as its block at the window's zoom",
+          "cell " + std::to_string(grid->CellSize()) + ", the window's " +
+              std::to_string(form_->CellSize()) + ", size " + std::to_string(grid->width()) + 'x' +
+              std::to_string(grid->height()));
+  }
   if (form_->MirrorHorizontalMenu->isChecked() != grid->MirrorHorizontal() ||
       form_->MirrorVerticalMenu->isChecked() != grid->MirrorVertical()) {
     Break("editor: the Mirror items are checked as the grid mirrors", "");
