@@ -1407,7 +1407,12 @@ void TMainForm::ExitMenuClick() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   bool mayClose = false;
-  Run([&] { mayClose = MaybeSave(); });
+  Run([&] {
+    // A stroke, a shape or a moved selection still in progress is work too:
+    // it ends as one step first, and the question then counts it.
+    DrawBox->EndStroke();
+    mayClose = MaybeSave();
+  });
   if (mayClose) {
     // A normal end leaves no recovery copy behind.
     if (recovery_) recovery_->Close();

@@ -12,7 +12,6 @@ namespace kestrova {
 void TMainForm::StartRecovery() {
   RecoveryController::Window window;
   window.unsaved = [this] { return document_.IsModified(); };
-  window.busy = [this] { return DrawBox->Drawing(); };
   window.snapshot = [this] {
     RecoveryContents contents;
     contents.name = document_.Name();

@@ -83,11 +83,9 @@ void RecoveryController::WriteNow() {
 
 void RecoveryController::Tick() {
   if (closed_) return;
-  // A stroke in progress is no completed change; it ends soon.
-  if (window_.busy()) {
-    timer_->start(kRecoveryDelay);
-    return;
-  }
+  // A gesture in progress (a stroke, a shape waiting for its last key)
+  // paints on a copy of the block: the tiles hold the last completed change,
+  // which is what is written, however long the gesture lasts.
   if (!window_.unsaved()) {
     Discard();
     return;

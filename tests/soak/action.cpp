@@ -39,9 +39,10 @@ std::optional<Action> Action::Parse(const std::string& text) {
   while (i < text.size() && text[i] != ' ' && text[i] != '\t') action.kind += text[i++];
   // Whatever else a pasted failure report holds is left out.
   static const std::set<std::string> kKinds = {
-      "grid", "swatch",        "list-click", "list-drag",  "list-key",   "button",
-      "menu", "key",           "name-type",  "name-paste", "name-leave", "clip",
-      "drop", "preview-close", "close",      "crash"};
+      "grid",  "swatch",        "list-click", "list-drag",  "list-key",   "button",
+      "menu",  "key",           "name-type",  "name-paste", "name-leave", "clip",
+      "drop",  "preview-close", "close",      "crash",      "drag",       "tool",
+      "block", "mirror",        "zoom",       "goto",       "grid-keys",  "select"};
   if (!kKinds.contains(action.kind)) return std::nullopt;
   for (;;) {
     skip();

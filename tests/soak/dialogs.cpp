@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
@@ -55,6 +56,10 @@ void Soak::Answer(QWidget* modal) {
       return;
     }
     QAbstractButton* button = buttons[Roll(0, static_cast<int>(buttons.size()) - 1)];
+    if (box->text().startsWith(QLatin1String("Do you want to save")) &&
+        box->standardButton(button) == QMessageBox::No) {
+      workLetGo_ = true;
+    }
     Note(QStringLiteral("box \"%1\" (%2): %3")
              .arg(Short(box->text()), box->windowTitle(), button->text().remove('&')));
     button->click();
@@ -62,6 +67,26 @@ void Soak::Answer(QWidget* modal) {
   }
   if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
     AnswerFileDialog(dialog);
+    return;
+  }
+  if (auto* input = qobject_cast<QInputDialog*>(modal); input && gotoAnswer_) {
+    auto* box = input->findChild<QSpinBox*>();
+    if (gotoAnswer_->cancel || !box) {
+      Note(box ? "number box: cancelled" : "number box without a spin box: cancelled");
+      QTest::keyClick(input, Qt::Key_Escape);
+      if (input->isVisible()) input->reject();
+      return;
+    }
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(gotoAnswer_->number));
+    Note(
+        QStringLiteral("number box: typed %1, shows %2").arg(gotoAnswer_->number).arg(box->text()));
+    QTest::keyClick(box, Qt::Key_Return);
+    if (input->isVisible()) {
+      Note("number box: still open, cancelled");
+      input->reject();
+    }
     return;
   }
   Note(QStringLiteral("unknown modal %1 \"%2\": closed")

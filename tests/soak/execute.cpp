@@ -145,14 +145,7 @@ void Soak::Execute(const Action& a) {
       if (static_cast<int>(i) - 1 == keyAfter) {
         // A command ends the stroke before it runs: a save writes the
         // stroke so far, which only the grid's working copy holds yet.
-        beforeCommand_ = Now();
-        if (form_->Drawing()) {
-          for (const TileChange& change : form_->DrawBox->ShownBlock().Changes()) {
-            if (change.index < beforeCommand_.tiles.size()) {
-              beforeCommand_.tiles[change.index] = change.tile;
-            }
-          }
-        }
+        beforeCommand_ = Working();
         Activate();
         SendKey(QApplication::focusWidget() ? QApplication::focusWidget() : form_.get(),
                 a.Get("key"));
@@ -254,7 +247,7 @@ void Soak::Execute(const Action& a) {
     // The preview's own close button.
     if (form_->Preview && form_->Preview->isVisible()) form_->Preview->close();
   } else {
-    Break("actions", "unknown action " + kind);
+    Editing(a);
   }
 }
 
@@ -311,11 +304,13 @@ void Soak::Do(const Action& action) {
   done_.push_back({action.Text(), {}});
   if (log_.is_open()) log_ << action.Text() << std::endl;
 
-  beforeCommand_ = Now();
+  // A command ends the grid's work in progress first and finds it done.
+  beforeCommand_ = Working();
   const QString pathBefore = form_->DocumentPath();
   saveTargets_.clear();
   exportTargets_.clear();
   resetSeen_ = false;
+  workLetGo_ = false;
   qtWarnings.clear();
   answers_.seed(std::stoul(action.Get("answers", "0"), nullptr, 16));
   answering_ = true;
@@ -340,6 +335,11 @@ void Soak::Do(const Action& action) {
   if (!qtWarnings.empty()) Break("Qt warnings", qtWarnings.front());
 
   CheckFiles(beforeCommand_, pathBefore);
+  if (!form_->isVisible() && !workLetGo_ && !(beforeCommand_ == saved_)) {
+    Break("5: the editor closes only once its work is saved or let go",
+          "it closed with work that differs from what was saved: " +
+              Difference(saved_, beforeCommand_));
+  }
   if (!form_->isVisible()) {
     Note("the editor closed; started again");
     StopEditor();
@@ -348,6 +348,7 @@ void Soak::Do(const Action& action) {
   }
   CheckList();
   CheckSaved();
+  CheckEditor();
 }
 
 // The editor dies without closing, once its recovery copy is written (as it

@@ -90,7 +90,10 @@ std::string Generator::Text(int longest) {
 }
 
 Action Generator::Make() {
-  const int roll = Between(0, 999);
+  // 0..999: the window's commands, the list, the files; the rest: the
+  // editing grid's own features.
+  const int roll = Between(0, 1299);
+  if (roll >= 1000) return MakeEditing(roll - 1000);
   Action a;
   if (roll < 220) {
     a.kind = "grid";
@@ -168,6 +171,105 @@ Action Generator::Make() {
     a.kind = "close";
   } else {
     a.kind = "crash";
+  }
+  return a;
+}
+
+std::string Generator::CellText(bool inside) {
+  // Mostly within a 2 x 2 block, which every block size but 1 x 1 and 2 x 1
+  // covers; now and then anywhere on a 4 x 4 one, or off it.
+  const auto one = [&] {
+    if (!inside) return Between(-4, 67);
+    return Chance(75) ? Between(0, 31) : Between(0, 63);
+  };
+  const int x = one();
+  return std::to_string(x) + ',' + std::to_string(one());
+}
+
+std::string Generator::GridKeys(int longest, bool arrowsOnly) {
+  static const std::vector<std::string> arrows = {"Left", "Right", "Up", "Down"};
+  static const std::vector<std::string> others = {"Space+", "Space-", "Space", "Shift+Space",
+                                                  "I",      "Return", "Enter", "Esc",
+                                                  "PgUp",   "PgDown", "Del",   "Space"};
+  std::string keys;
+  const int count = Between(1, longest);
+  for (int i = 0; i < count; ++i) {
+    if (!keys.empty()) keys += ',';
+    if (arrowsOnly || Chance(55)) {
+      keys += Pick(arrows);
+      if (Chance(40)) keys += '*' + std::to_string(Between(2, 12));
+    } else {
+      keys += Pick(others);
+    }
+  }
+  return keys;
+}
+
+Action Generator::MakeEditing(int roll) {
+  static const std::vector<std::string> tools = {
+      "pencil", "line", "rectangle", "filled-rectangle", "ellipse", "filled-ellipse",
+      "fill",   "pick", "select"};
+  Action a;
+  if (roll < 100) {
+    a.kind = "drag";
+    a.Set("tool", Chance(25) ? "pencil" : Pick(tools));
+    a.Set("from", CellText(true));
+    if (Chance(40)) a.Set("via", CellText(!Chance(10)));
+    a.Set("to", CellText(!Chance(15)));
+    a.Set("shift", Chance(8) ? "press" : Chance(15) ? "hold" : "0");
+    a.Set("escape", Chance(8) ? 1 : 0);
+  } else if (roll < 130) {
+    a.kind = "tool";
+    a.Set("tool", Pick(tools));
+    a.Set("how", Chance(70) ? "menu" : "key");
+  } else if (roll < 165) {
+    a.kind = "block";
+    static const std::vector<std::string> sizes = {"1x1", "2x1", "1x2", "2x2", "3x3", "4x4"};
+    a.Set("size", Pick(sizes));
+  } else if (roll < 185) {
+    a.kind = "mirror";
+    a.Set("axis", Chance(50) ? "h" : "v");
+  } else if (roll < 200) {
+    a.kind = "zoom";
+    static const std::vector<std::string> how = {"in", "in", "out", "actual"};
+    a.Set("how", Pick(how));
+  } else if (roll < 215) {
+    a.kind = "goto";
+    a.Set("n", Chance(80) ? Between(1, 12) : Between(-3, 400));
+    a.Set("cancel", Chance(10) ? 1 : 0);
+  } else if (roll < 265) {
+    a.kind = "grid-keys";
+    // Now and then with a tool of its own, and ending on a shape or a
+    // selection just begun, which waits for its last key.
+    if (Chance(30)) a.Set("tool", Pick(tools));
+    std::string keys = GridKeys(8, false);
+    if (Chance(25)) keys += ",Space";
+    a.Set("keys", keys);
+  } else {
+    a.kind = "select";
+    if (Chance(75)) {
+      a.Set("mark", "mouse");
+      a.Set("from", CellText(true));
+      a.Set("to", CellText(!Chance(10)));
+    } else {
+      a.Set("mark", "keys");
+      a.Set("mark-keys", GridKeys(4, true));
+    }
+    const int move = Between(0, 9);
+    if (move < 5) {
+      a.Set("move", "drag");
+      a.Set("grab", std::to_string(Between(0, 15)) + ',' + std::to_string(Between(0, 15)));
+      a.Set("by", std::to_string(Between(-20, 20)) + ',' + std::to_string(Between(-20, 20)));
+    } else if (move < 9) {
+      a.Set("move", "keys");
+      a.Set("move-keys", GridKeys(4, true));
+    } else {
+      a.Set("move", "none");
+    }
+    static const std::vector<std::string> ends = {"esc",   "esc",  "click",
+                                                  "clear", "keep", "command"};
+    a.Set("end", Pick(ends));
+    if (a.Get("end") == "click") a.Set("at", CellText(!Chance(10)));
   }
   return a;
 }

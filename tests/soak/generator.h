@@ -27,6 +27,13 @@ class Generator {
   std::string Point(bool inside);
   std::string Text(int longest);
   Action Make();
+  // The editing grid's tools, blocks, mirror, zoom and keys.
+  Action MakeEditing(int roll);
+  // A cell of the block, now and then one off the grid.
+  std::string CellText(bool inside);
+  // Canvas keys, comma separated: arrows (with *N for a run), Space+ and
+  // Space- (down, up), Space, Shift+Space, I, Return, Esc, PgUp, PgDown, Del.
+  std::string GridKeys(int longest, bool arrowsOnly);
 
   std::mt19937_64 random_;
 };

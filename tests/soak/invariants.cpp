@@ -16,6 +16,7 @@
 #include "kestrova/preview_window.h"
 #include "kestrova/recovery_controller.h"
 #include "kestrova/render.h"
+#include "kestrova/tile_canvas.h"
 #include "soak.h"
 
 namespace kestrova::soak {
@@ -36,6 +37,41 @@ bool ShowsTile(const QImage& picture, const Tile& tile) {
     }
   }
   return true;
+}
+
+// The grid's picture of a block at its cell size, at a device pixel ratio of 1.
+QImage GridPicture(const TileCanvas* grid, const Block& block) {
+  return BlockGridPicture(block, grid->ShowGrid(), grid->CellSize(),
+                          grid->palette().color(QPalette::Window))
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// The keyboard cursor and the selection's rings, where they show, cover
+// their cells' lines: the rest of the grid's picture must match.
+void MaskGrid(const TileCanvas* grid, QImage& image) {
+  QPainter painter(&image);
+  const int cell = grid->CellSize();
+  if (const auto selection = grid->Selection(); selection && !selection->Empty()) {
+    const QRect outer(selection->x * cell, selection->y * cell, selection->width * cell + 1,
+                      selection->height * cell + 1);
+    painter.fillRect(outer.left(), outer.top(), outer.width(), 2, Qt::magenta);
+    painter.fillRect(outer.left(), outer.bottom() - 1, outer.width(), 2, Qt::magenta);
+    painter.fillRect(outer.left(), outer.top(), 2, outer.height(), Qt::magenta);
+    painter.fillRect(outer.right() - 1, outer.top(), 2, outer.height(), Qt::magenta);
+  }
+  if (grid->CursorShown()) {
+    const QPoint at = grid->Cursor();
+    painter.fillRect(QRect(at.x() * cell, at.y() * cell, cell + 1, cell + 1), Qt::magenta);
+  }
+}
+
+// Whether a picture of the preview window shows the block: the block at
+// its own size in the top left picture, then the rest as PreviewPicture.
+bool ShowsBlock(const QImage& shown, const Block& block, const QWidget* preview) {
+  const QImage expected = PreviewPicture(block, preview->palette().color(QPalette::Window))
+                              .convertToFormat(QImage::Format_RGB32);
+  if (shown.size() != expected.size()) return false;
+  return shown.convertToFormat(QImage::Format_RGB32) == expected;
 }
 
 }  // namespace
@@ -83,7 +119,136 @@ void Soak::CheckList() {
     Break("1: the list highlights the selected tile",
           "highlighted rows:" + rows + "; selected tile " + std::to_string(doc.Current()));
   }
-  if (form_->Drawing()) Break("grid", "a stroke is still in progress after its release");
+  // Only a gesture of the keys may wait for its last key.
+  if (!form_->Drawing()) keyGesture_ = false;
+  if (form_->Drawing() && !keyGesture_) {
+    Break("grid", "a stroke is still in progress after its release");
+  }
+}
+
+Block Soak::ExpectedShownBlock() {
+  const TileCanvas* grid = form_->DrawBox;
+  const TileSet& doc = form_->Tiles();
+  const Block block(doc.Tiles(), doc.Current(), grid->BlockAcross(), grid->BlockDown());
+  // A stroke, a shape or a floating selection shows a working copy of it.
+  if (!form_->Drawing() && !grid->Selection()) return block;
+  const Block shown = grid->ShownBlock();
+  if (shown.First() != block.First() || shown.Across() != block.Across() ||
+      shown.Down() != block.Down()) {
+    Break("editor: the grid's working copy is of the block",
+          "it starts at tile " + std::to_string(shown.First()) + " and is " +
+              std::to_string(shown.Across()) + 'x' + std::to_string(shown.Down()));
+  }
+  return shown;
+}
+
+void Soak::CheckEditor() {
+  const TileCanvas* grid = form_->DrawBox;
+  const TileSet& doc = form_->Tiles();
+  // The checked items.
+  int tools = 0;
+  for (int k = 0; k < TMainForm::kToolCount; ++k) {
+    const bool checked = form_->ToolItems[k]->isChecked();
+    tools += checked;
+    if (checked != (k == static_cast<int>(grid->CurrentTool()))) {
+      Break("editor: the Tools menu checks the grid's tool",
+            "item " + std::to_string(k) + (checked ? " checked" : " unchecked") + ", tool " +
+                std::to_string(static_cast<int>(grid->CurrentTool())));
+    }
+  }
+  static constexpr int kSizes[TMainForm::kBlockSizeCount][2] = {{1, 1}, {2, 1}, {1, 2},
+                                                                {2, 2}, {3, 3}, {4, 4}};
+  for (int k = 0; k < TMainForm::kBlockSizeCount; ++k) {
+    const bool checked = form_->BlockSizeItems[k]->isChecked();
+    if (checked != (kSizes[k][0] == grid->BlockAcross() && kSizes[k][1] == grid->BlockDown())) {
+      Break("editor: View > Block checks the grid's block size",
+            "item " + std::to_string(k) + (checked ? " checked" : " unchecked") + ", block " +
+                std::to_string(grid->BlockAcross()) + 'x' + std::to_string(grid->BlockDown()));
+    }
+  }
+  if (grid->BlockAcross() != form_->BlockAcross() || grid->BlockDown() != form_->BlockDown()) {
+    Break("editor: the grid edits the window's block size", "");
+  }
+  if (grid->CellSize() != form_->CellSize() ||
+      grid->size() != BlockGridSize(grid->BlockAcross(), grid->BlockDown(), grid->CellSize())) {
+    Break("editor: the grid is as large as its block at the window's zoom",
+          "cell " + std::to_string(grid->CellSize()) + ", the window's " +
+              std::to_string(form_->CellSize()) + ", size " + std::to_string(grid->width()) + 'x' +
+              std::to_string(grid->height()));
+  }
+  if (form_->MirrorHorizontalMenu->isChecked() != grid->MirrorHorizontal() ||
+      form_->MirrorVerticalMenu->isChecked() != grid->MirrorVertical()) {
+    Break("editor: the Mirror items are checked as the grid mirrors", "");
+  }
+  if (form_->ShowGridMenu->isChecked() != grid->ShowGrid()) {
+    Break("editor: Show Grid is checked as the grid shows its lines", "");
+  }
+  if (!form_->ColorKeys[doc.CurrentColor() & 3u]->isChecked()) {
+    Break("editor: the drawing colour's item is checked",
+          "colour " + std::to_string(doc.CurrentColor()));
+  }
+  // The list marks the block's tiles, and no others, around it.
+  const int first = static_cast<int>(doc.Current());
+  const int places = grid->BlockAcross() * grid->BlockDown();
+  const int count = static_cast<int>(doc.Count());
+  if (form_->TileListItems->BlockTiles() != places) {
+    Break("editor: the list marks the block's tiles",
+          "it marks " + std::to_string(form_->TileListItems->BlockTiles()) + " tiles, the block " +
+              "has " + std::to_string(places) + " places");
+  }
+  for (int row = std::max(0, first - 20); row < std::min(count, first + places + 20); ++row) {
+    const bool marked =
+        form_->TileListItems->data(form_->TileListItems->index(row), TileListModel::InBlockRole)
+            .toBool();
+    if (marked != (row >= first && row < first + places)) {
+      Break("editor: the list marks the block's tiles",
+            "row " + std::to_string(row) + (marked ? " marked" : " unmarked") + ", block from " +
+                std::to_string(first) + " with " + std::to_string(places) + " places");
+    }
+  }
+  // The grid's picture and the preview's show the block.
+  const Block block = ExpectedShownBlock();
+  QImage picture = grid->Picture(1.0).convertToFormat(QImage::Format_RGB32);
+  QImage expected = GridPicture(grid, block);
+  MaskGrid(grid, picture);
+  MaskGrid(grid, expected);
+  if (picture != expected) {
+    const QString shot = QDir::temp().filePath(QStringLiteral("kestrova-soak-grid.png"));
+    picture.save(shot);
+    expected.save(QDir::temp().filePath(QStringLiteral("kestrova-soak-grid-expected.png")));
+    std::string where = "in size";
+    if (picture.size() == expected.size()) {
+      for (int y = 0; y < picture.height() && where == "in size"; ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+          if (picture.pixel(x, y) != expected.pixel(x, y)) {
+            where = "at " + std::to_string(x) + ',' + std::to_string(y) + ": " +
+                    QColor(picture.pixel(x, y)).name().toStdString() + " vs " +
+                    QColor(expected.pixel(x, y)).name().toStdString();
+            break;
+          }
+        }
+      }
+    }
+    Break("editor: the grid's picture is the block's",
+          "the grid's picture differs " + where + " (saved as " + shot.toStdString() + ")");
+  }
+  if (form_->Preview && form_->Preview->isVisible()) {
+    if (form_->Preview->size() != PreviewSize(block.Width(), block.Height())) {
+      Break("editor: the preview fits the block", "its size is off");
+    }
+    const QImage shown = form_->Preview->screen()
+                             ->grabWindow(form_->Preview->winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    if (!ShowsBlock(shown, block, form_->Preview)) {
+      const QString shot = QDir::temp().filePath(QStringLiteral("kestrova-soak-preview.png"));
+      shown.save(shot);
+      Break("editor: the preview shows the block",
+            "it shows another picture (saved as " + shot.toStdString() + "); block from tile " +
+                std::to_string(block.First()) + ", " + std::to_string(block.Across()) + 'x' +
+                std::to_string(block.Down()) + (form_->Drawing() ? ", drawing" : ""));
+    }
+  }
 }
 
 // 1 and 2, from the pixels last painted on the screen: the grid shows the
@@ -103,17 +268,14 @@ void Soak::CheckShown() {
     window.save(shot);
     return " (the window as shown: " + shot.toStdString() + ")";
   };
+  const Block block = ExpectedShownBlock();
   QImage grid = shown(form_->DrawBox);
-  QImage expected = DrawBoxPicture(doc.CurrentTileData(), form_->ShowGridMenu->isChecked())
-                        .convertToFormat(QImage::Format_RGB32);
-  // The keyboard cursor, where it shows, covers its cell: the rest must match.
-  if (form_->DrawBox->CursorShown()) {
-    const QRect cursor = form_->DrawBox->CellRect(form_->DrawBox->Cursor()).toAlignedRect();
-    for (QImage* image : {&grid, &expected}) QPainter(image).fillRect(cursor, Qt::magenta);
-  }
+  QImage expected = GridPicture(form_->DrawBox, block);
+  MaskGrid(form_->DrawBox, grid);
+  MaskGrid(form_->DrawBox, expected);
   if (grid != expected) {
     Break("2: the grid shows the selected tile",
-          "the grid differs from tile " + std::to_string(doc.Current()) + ' ' +
+          "the grid differs from the block from tile " + std::to_string(doc.Current()) + ' ' +
               Hex(doc.CurrentTileData()).toStdString() + keep());
   }
   const bool previewShown = form_->Preview && form_->Preview->isVisible();
@@ -126,10 +288,10 @@ void Soak::CheckShown() {
                                ->grabWindow(form_->Preview->winId())
                                .toImage()
                                .convertToFormat(QImage::Format_RGB32);
-    if (!ShowsTile(preview.copy(PreviewOneX()), doc.CurrentTileData())) {
+    if (!ShowsBlock(preview, block, form_->Preview)) {
       preview.save(shot);
-      Break("2: the preview shows the selected tile",
-            "it shows another tile (the preview as shown: " + shot.toStdString() + ")");
+      Break("2: the preview shows the block",
+            "it shows another picture (the preview as shown: " + shot.toStdString() + ")");
     }
   }
   const QImage list = shown(form_->TileList->viewport());
@@ -139,6 +301,20 @@ void Soak::CheckShown() {
   for (int row = first; row <= last; ++row) {
     const QRect entry = form_->TileList->visualRect(form_->TileListItems->index(row));
     const QImage picture = list.copy(entry.x() + 4, entry.y() + 4, kTileSide, kTileSide);
+    // The block's other tiles have a bar in the entry's left margin.
+    if (row != static_cast<int>(doc.Current())) {
+      const bool inBlock = row > static_cast<int>(doc.Current()) &&
+                           row < static_cast<int>(doc.Current()) +
+                                     form_->DrawBox->BlockAcross() * form_->DrawBox->BlockDown();
+      const bool bar =
+          list.pixel(entry.x() + 1, entry.y() + entry.height() / 2) ==
+          form_->TileList->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+      if (bar != inBlock) {
+        Break("editor: the list marks the block's tiles", "entry " + std::to_string(row) +
+                                                              (bar ? " has" : " lacks") +
+                                                              " the block's bar" + keep());
+      }
+    }
     if (!ShowsTile(picture, doc.TileAt(static_cast<std::size_t>(row)))) {
       Break("1: the list shows the document's tiles",
             "entry " + std::to_string(row) + " does not show tile " + std::to_string(row) + ' ' +
@@ -220,7 +396,11 @@ void Soak::CheckFiles(const Snapshot& before, const QString& pathBefore) {
     if (!now.contains(name)) Break("5: files are never lost", name.toStdString() + " is gone");
   }
   known_ = now;
-  if (!form_->isVisible()) return;
+  if (!form_->isVisible()) {
+    // A save on the way out: the work it wrote is what was saved last.
+    if (saved) saved_ = before;
+    return;
+  }
   if (resetSeen_ && form_->IsModified()) {
     // An opened picture: a new document whose tiles no file holds yet. No
     // state of it is saved until it is saved.
@@ -258,6 +438,14 @@ void Soak::CheckFiles(const Snapshot& before, const QString& pathBefore) {
 
 // 4. Undoing everything and redoing everything gives the same tiles.
 void Soak::CheckUndoRedo() {
+  // Undo ends the grid's work in progress first, as one step: end it now,
+  // as a command would.
+  if (form_->Drawing() || form_->DrawBox->Selection()) {
+    form_->DrawBox->EndStroke();
+    Settle();
+    CheckList();
+    CheckSaved();
+  }
   const Snapshot before = Now();
   const bool modified = form_->IsModified();
   const bool couldRedo = form_->History().CanRedo();

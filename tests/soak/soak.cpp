@@ -1,12 +1,17 @@
 // A seeded random-input soak of the whole editor: the real main window on
 // Qt's offscreen platform, driven through thousands of user actions chosen at
 // random (the grid, the swatches, the list, its buttons, every menu item and
-// key, the name box, the clipboard, files in a folder of its own), with every
-// dialog and message box answered at random. After each action it checks that
-// the views show the document, that unsaved work is marked so, that saved
-// files read back as the document was, that undoing everything and redoing
-// everything comes back to the same tiles, and that the folder holds only
-// what was saved or exported.
+// key, the name box, the clipboard, files in a folder of its own, and the
+// grid's tools, selections, keys, block sizes, mirror painting, zoom and Go
+// to Tile), with every dialog and message box answered at random. After each
+// action it checks that the views show the document (the grid, the list and
+// the preview the block being edited, the menus the grid's tool, block size
+// and mirror), that unsaved work is marked so, that saved files read back as
+// the document was, that undoing everything and redoing everything comes
+// back to the same tiles, that the folder holds only what was saved or
+// exported, and that the editor closes only with its work saved or let go. A
+// drag of a tool or a moved selection must change exactly what the core's
+// shapes, fill and selection rules make of the tiles before it, as one step.
 //
 //   soak [--seed N] [--actions N] [--seconds S] [--replay FILE] [--check-every N]
 //        [--log FILE] [--transcript]

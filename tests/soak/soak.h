@@ -1,7 +1,8 @@
 // The soak: the real main window driven through actions, with every dialog
 // answered at random and the rules checked after each action. Its parts:
-// the driver (soak.cpp), doing actions (execute.cpp), answering dialogs
-// (dialogs.cpp) and the rules (invariants.cpp).
+// the driver (soak.cpp), doing actions (execute.cpp), the editing grid's
+// features and their checks (editing.cpp), answering dialogs (dialogs.cpp)
+// and the rules (invariants.cpp).
 #pragma once
 
 #include <QPoint>
@@ -23,7 +24,9 @@
 
 #include "action.h"
 #include "folder.h"
+#include "kestrova/block.h"
 #include "kestrova/main_form.h"
+#include "kestrova/shapes.h"
 #include "kestrova/tile_set.h"
 
 class QAction;
@@ -86,6 +89,9 @@ class Soak {
   void StopEditor();
 
   Snapshot Now() const { return {form_->Tiles().Tiles(), form_->VariableName()}; }
+  // The document with the grid's work in progress (a stroke, a shape, a
+  // floating selection) written in, as a command that ends it finds it.
+  Snapshot Working() const;
 
   void Note(const std::string& text) {
     if (!done_.empty()) done_.back().notes.push_back(text);
@@ -122,6 +128,30 @@ class Soak {
   // The editor dies without closing and the next one offers its copies.
   void Crash();
 
+  // --- The editing grid's features (editing.cpp) ----------------------------
+
+  struct HistoryMark {
+    std::size_t steps;
+    bool canRedo;
+    std::string undoLabel;
+  };
+  HistoryMark Mark() const;
+  // The block the grid edits, as a snapshot's tiles hold it.
+  kestrova::Block DocumentBlock(const Snapshot& snapshot) const;
+  // The middle of a cell of the grid, in its coordinates; any cell, also
+  // off the grid.
+  QPoint CellPoint(kestrova::Cell cell) const;
+  // Through the Tools menu or the tool's key; false when the window is gone
+  // or the item disabled.
+  bool ChooseTool(int tool, bool byKey);
+  void CheckStep(const Snapshot& before, const HistoryMark& mark, const std::string& label);
+  void Editing(const Action& a);
+  void GoTo(const Action& a);
+  void SendGridKeys(const std::string& list, bool& spaceDown);
+  void GridKeys(const Action& a);
+  void Drag(const Action& a);
+  void Select(const Action& a);
+
   // --- The rules (invariants.cpp) -------------------------------------------
 
   void CheckList();
@@ -129,6 +159,11 @@ class Soak {
   void CheckSaved();
   void CheckFiles(const Snapshot& before, const QString& pathBefore);
   void CheckUndoRedo();
+  // The grid, its menus, the list's marks and the preview agree on the block,
+  // the tool, the mirror and what the block holds.
+  void CheckEditor();
+  // The block the grid shows: the document's, or its work in progress.
+  kestrova::Block ExpectedShownBlock();
 
   Options options_;
   QTemporaryDir folder_;
@@ -152,8 +187,22 @@ class Soak {
   Snapshot beforeCommand_;
   std::vector<QString> saveTargets_, exportTargets_;
   bool resetSeen_ = false;
+  // The question before unsaved work is replaced or closed was answered No.
+  bool workLetGo_ = false;
   // The document is work restored after a crash, not saved since.
   bool restored_ = false;
+
+  // The number Go to Tile's box is given, and whether it is cancelled.
+  struct GotoAnswer {
+    int number;
+    bool cancel;
+  };
+  std::optional<GotoAnswer> gotoAnswer_;
+  // A shape or selection begun from the keyboard still waits for its last
+  // key; any other gesture ends with its release.
+  bool keyGesture_ = false;
+  // The first and last tile the block started at during the grid's keys.
+  std::pair<std::size_t, std::size_t> visited_;
 
   // Unsaved work of editors that crashed, whose copies are still there: not
   // restored or discarded yet.

@@ -13,6 +13,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionMenuItem>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrova/file_format.h"
 #include "kestrova/main_form.h"
 #include "kestrova/preview_window.h"
 #include "kestrova/render.h"
@@ -919,6 +921,56 @@ TEST_F(EditToolsTest, PreviewFollowsStrokesSelectionAndUndo) {
   EXPECT_TRUE(form->Preview->isVisible());
   form->PreviewMenu->trigger();
   EXPECT_FALSE(form->Preview->isVisible());
+}
+
+// Closing the window ends a gesture still in progress first, so that the
+// question before closing counts its work, also when the document was saved
+// just before it began.
+TEST_F(EditToolsTest, ClosingAsksAboutAGestureInProgress) {
+  using Tool = TileCanvas::Tool;
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("saved.t16"));
+  const std::vector<Tile> saved = {Lopsided()};
+  WriteDocument(path.toStdString(), FileFormat::TileFile, "saved", saved);
+  TileCanvas* grid = form->DrawBox;
+  const auto tool = [&](Tool t) { form->ToolItems[static_cast<int>(t)]->trigger(); };
+  struct Case {
+    const char* name;
+    std::function<void()> begin;
+  };
+  const Case cases[] = {
+      {"a rectangle begun with Space",
+       [&] {
+         tool(Tool::Rectangle);
+         grid->setFocus(Qt::TabFocusReason);
+         grid->SetCursor({1, 0});
+         QTest::keyClick(grid, Qt::Key_Space);
+         QTest::keyClick(grid, Qt::Key_Right);
+       }},
+      {"a selection moved and not put down",
+       [&] {
+         tool(Tool::Select);
+         QTest::mousePress(grid, Qt::LeftButton, {}, CellCenter(0, 0));
+         QTest::mouseMove(grid, CellCenter(3, 3));
+         QTest::mouseRelease(grid, Qt::LeftButton, {}, CellCenter(3, 3));
+         QTest::keyClick(grid, Qt::Key_Right);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(form->OpenFile(path));
+    form->Color4PanelClick();
+    c.begin();
+    ASSERT_FALSE(form->IsModified());
+    const auto question = answers.AnswerBox(QMessageBox::Cancel);
+    form->close();
+    EXPECT_TRUE(question->shown);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->Drawing());
+    EXPECT_FALSE(grid->Selection());
+    EXPECT_NE(form->Tiles().TileAt(0), Lopsided());
+    EXPECT_TRUE(form->IsModified());
+  }
 }
 
 }  // namespace

@@ -144,6 +144,21 @@ TEST_F(RecoveryWindowTest, TheCopyFollowsUnsavedWorkWithinTwoSeconds) {
   EXPECT_FALSE(CopyIsThere());
 }
 
+// A gesture that waits for its last key (a shape begun with Space) holds
+// back none of the work before it: the copy still follows within two
+// seconds, with the tiles as the last completed change left them.
+TEST_F(RecoveryWindowTest, TheCopyFollowsAlsoWhileAGestureWaits) {
+  Paint(0);
+  form->ToolItems[static_cast<int>(TileCanvas::Tool::Rectangle)]->trigger();
+  form->DrawBox->setFocus(Qt::TabFocusReason);
+  form->DrawBox->SetCursor({5, 5});
+  QTest::keyClick(form->DrawBox, Qt::Key_Space);
+  ASSERT_TRUE(form->Drawing());
+  ASSERT_TRUE(Within(3000, [&] { return QFile::exists(Copy()); }));
+  EXPECT_EQ(ReadCopy().tiles, form->Tiles().Tiles());
+  EXPECT_TRUE(form->Drawing());
+}
+
 // "No" to the unsaved-work question lets the work go only once a command
 // really replaces it: while the window still holds it, so does the copy.
 TEST_F(RecoveryWindowTest, NoWithoutLeavingKeepsTheCopy) {

@@ -38,8 +38,6 @@ class RecoveryController : public QObject {
   struct Window {
     // Whether the window holds work that was not saved.
     std::function<bool()> unsaved;
-    // Whether a gesture is in progress (a stroke): no completed change yet.
-    std::function<bool()> busy;
     // The work as it is now: name, absolute path, format and tiles.
     std::function<RecoveryContents()> snapshot;
     // Runs a step of the controller's own (its timer, a result from the
