@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "kestrova/document.h"
+#include "kestrova/error_texts.h"
 #include "kestrova/errors.h"
 #include "kestrova/file_format.h"
 #include "kestrova/file_io.h"
@@ -196,6 +197,13 @@ class QuietLibraries {
 // The file an error concerns, or `fallback` for one that names none.
 std::string FileOf(const kestrova::FileError& error, const std::string& fallback) {
   return error.Path().empty() ? fallback : error.Path();
+}
+
+// An error's description in the user's language where it has a translation;
+// otherwise byte for byte, file names in it as they are.
+std::string Described(const char* what) {
+  const QString translated = kestrova::ErrorText(what);
+  return translated == QString::fromUtf8(what) ? std::string(what) : translated.toStdString();
 }
 
 std::string Sentence(const std::string& text) {
@@ -479,9 +487,9 @@ int main(int argc, char** argv) {
   } catch (const kestrova::FileError& error) {
     //: %1 is a file, %2 the reason, a sentence.
     return Refuse(Fill(QCoreApplication::translate("kestrova-convert", "Could not open \"%1\": %2"),
-                       {FileOf(error, input), Sentence(error.what())}));
+                       {FileOf(error, input), Sentence(Described(error.what()))}));
   } catch (const std::exception& error) {
-    return Refuse(Sentence(error.what()));
+    return Refuse(Sentence(Described(error.what())));
   }
   if (picture && tiles.empty()) {
     return Refuse(Fill(QCoreApplication::translate("kestrova-convert",
@@ -615,7 +623,7 @@ int main(int argc, char** argv) {
         Fill(QCoreApplication::translate(
                  "kestrova-convert",
                  "\"%1\" was written, but the system could not confirm that it is on disk: %2"),
-             {FileOf(error, output), Sentence(error.what())});
+             {FileOf(error, output), Sentence(Described(error.what()))});
     //: The start of a line that warns of a problem, as in other programs.
     std::fprintf(
         stderr, "kestrova-convert: %s\n",  // no-tr: program name prefix
@@ -625,9 +633,9 @@ int main(int argc, char** argv) {
   } catch (const kestrova::FileError& error) {
     //: %1 is a file, %2 the reason, a sentence.
     return Refuse(Fill(QCoreApplication::translate("kestrova-convert", "Could not save \"%1\": %2"),
-                       {FileOf(error, output), Sentence(error.what())}));
+                       {FileOf(error, output), Sentence(Described(error.what()))}));
   } catch (const std::exception& error) {
-    return Refuse(Sentence(error.what()));
+    return Refuse(Sentence(Described(error.what())));
   }
   return 0;
 }

@@ -607,6 +607,109 @@ Verweis auf --help), endet mit einem Wert ungleich null und schreibt nichts.
     </message>
 </context>
 <context>
+    <name>kestrova::Errors</name>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>The file is read-only</source>
+        <translation>Die Datei ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>Bad file size</source>
+        <translation>Ungültige Dateigröße</translation>
+    </message>
+    <message>
+        <source>This is a calculator variable file, not a tile file</source>
+        <translation>Dies ist eine Variablendatei des Taschenrechners, keine Kacheldatei</translation>
+    </message>
+    <message>
+        <source>There are no tiles to export.</source>
+        <translation>Es gibt keine Kacheln zum Exportieren.</translation>
+    </message>
+    <message>
+        <source>The variable&apos;s name must be at least one char.</source>
+        <translation>Der Variablenname muss mindestens ein Zeichen lang sein.</translation>
+    </message>
+    <message>
+        <source>The symbol must have at least one character.</source>
+        <translation>Das Symbol muss mindestens ein Zeichen lang sein.</translation>
+    </message>
+    <message>
+        <source>The file is not a recovery file</source>
+        <translation>Die Datei ist keine Wiederherstellungskopie</translation>
+    </message>
+    <message>
+        <source>The file ends in the middle of its header</source>
+        <translation>Die Datei endet mitten in ihrem Kopf</translation>
+    </message>
+    <message>
+        <source>The file is larger than any recovery file</source>
+        <translation>Die Datei ist größer als jede Wiederherstellungskopie</translation>
+    </message>
+    <message>
+        <source>The file holds no tiles</source>
+        <translation>Die Datei enthält keine Kacheln</translation>
+    </message>
+    <message>
+        <source>The checksum does not match</source>
+        <translation>Die Prüfsumme stimmt nicht</translation>
+    </message>
+    <message>
+        <source>The file is cut short</source>
+        <translation>Die Datei ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>The file is not a calculator variable file</source>
+        <translation>Die Datei ist keine Variablendatei des Taschenrechners</translation>
+    </message>
+    <message>
+        <source>The file holds no variable</source>
+        <translation>Die Datei enthält keine Variable</translation>
+    </message>
+    <message>
+        <source>The file is a group of one variable in a folder, not one variable</source>
+        <translation>Die Datei ist eine Gruppe aus einer Variablen in einem Ordner, keine einzelne Variable</translation>
+    </message>
+    <message>
+        <source>The variable&apos;s data starts inside the header</source>
+        <translation>Die Daten der Variablen beginnen innerhalb des Kopfes</translation>
+    </message>
+    <message>
+        <source>The file size in the header does not match the variable&apos;s size</source>
+        <translation>Die Dateigröße im Kopf passt nicht zur Größe der Variablen</translation>
+    </message>
+    <message>
+        <source>The variable has no &quot;TILE&quot; tag</source>
+        <translation>Die Variable hat keine Kennung „TILE“</translation>
+    </message>
+    <message>
+        <source>The variable is too short to hold a tile count</source>
+        <translation>Die Variable ist zu kurz für eine Kachelanzahl</translation>
+    </message>
+    <message>
+        <source>The variable holds no tiles</source>
+        <translation>Die Variable enthält keine Kacheln</translation>
+    </message>
+    <message>
+        <source>The PNG picture is damaged: a part of it runs past its end</source>
+        <translation>Das PNG-Bild ist beschädigt: ein Teil reicht über sein Ende hinaus</translation>
+    </message>
+    <message>
+        <source>The picture is empty</source>
+        <translation>Das Bild ist leer</translation>
+    </message>
+    <message>
+        <source>Not a picture Kestrova can read</source>
+        <translation>Kein Bild, das Kestrova lesen kann</translation>
+    </message>
+    <message>
+        <source>The file is empty</source>
+        <translation>Die Datei ist leer</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::ExportDialog</name>
     <message>
         <source>Picture sheet (*.png)</source>

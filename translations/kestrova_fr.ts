@@ -609,6 +609,109 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
     </message>
 </context>
 <context>
+    <name>kestrova::Errors</name>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>The file is read-only</source>
+        <translation>Le fichier est en lecture seule</translation>
+    </message>
+    <message>
+        <source>Bad file size</source>
+        <translation>Taille de fichier incorrecte</translation>
+    </message>
+    <message>
+        <source>This is a calculator variable file, not a tile file</source>
+        <translation>C&apos;est un fichier de variable de calculatrice, pas un fichier de tuiles</translation>
+    </message>
+    <message>
+        <source>There are no tiles to export.</source>
+        <translation>Il n&apos;y a aucune tuile à exporter.</translation>
+    </message>
+    <message>
+        <source>The variable&apos;s name must be at least one char.</source>
+        <translation>Le nom de variable doit compter au moins un caractère.</translation>
+    </message>
+    <message>
+        <source>The symbol must have at least one character.</source>
+        <translation>Le symbole doit compter au moins un caractère.</translation>
+    </message>
+    <message>
+        <source>The file is not a recovery file</source>
+        <translation>Le fichier n&apos;est pas une copie de récupération</translation>
+    </message>
+    <message>
+        <source>The file ends in the middle of its header</source>
+        <translation>Le fichier s&apos;arrête au milieu de son en-tête</translation>
+    </message>
+    <message>
+        <source>The file is larger than any recovery file</source>
+        <translation>Le fichier est plus grand que toute copie de récupération</translation>
+    </message>
+    <message>
+        <source>The file holds no tiles</source>
+        <translation>Le fichier ne contient aucune tuile</translation>
+    </message>
+    <message>
+        <source>The checksum does not match</source>
+        <translation>La somme de contrôle ne correspond pas</translation>
+    </message>
+    <message>
+        <source>The file is cut short</source>
+        <translation>Le fichier est tronqué</translation>
+    </message>
+    <message>
+        <source>The file is not a calculator variable file</source>
+        <translation>Le fichier n&apos;est pas un fichier de variable de calculatrice</translation>
+    </message>
+    <message>
+        <source>The file holds no variable</source>
+        <translation>Le fichier ne contient aucune variable</translation>
+    </message>
+    <message>
+        <source>The file is a group of one variable in a folder, not one variable</source>
+        <translation>Le fichier est un groupe d&apos;une variable dans un dossier, pas une variable seule</translation>
+    </message>
+    <message>
+        <source>The variable&apos;s data starts inside the header</source>
+        <translation>Les données de la variable commencent dans l&apos;en-tête</translation>
+    </message>
+    <message>
+        <source>The file size in the header does not match the variable&apos;s size</source>
+        <translation>La taille du fichier indiquée dans l&apos;en-tête ne correspond pas à la taille de la variable</translation>
+    </message>
+    <message>
+        <source>The variable has no &quot;TILE&quot; tag</source>
+        <translation>La variable n&apos;a pas l&apos;étiquette «&#xa0;TILE&#xa0;»</translation>
+    </message>
+    <message>
+        <source>The variable is too short to hold a tile count</source>
+        <translation>La variable est trop courte pour contenir un nombre de tuiles</translation>
+    </message>
+    <message>
+        <source>The variable holds no tiles</source>
+        <translation>La variable ne contient aucune tuile</translation>
+    </message>
+    <message>
+        <source>The PNG picture is damaged: a part of it runs past its end</source>
+        <translation>L&apos;image PNG est endommagée&#xa0;: une de ses parties dépasse sa fin</translation>
+    </message>
+    <message>
+        <source>The picture is empty</source>
+        <translation>L&apos;image est vide</translation>
+    </message>
+    <message>
+        <source>Not a picture Kestrova can read</source>
+        <translation>Ce n&apos;est pas une image que Kestrova sait lire</translation>
+    </message>
+    <message>
+        <source>The file is empty</source>
+        <translation>Le fichier est vide</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::ExportDialog</name>
     <message>
         <source>Picture sheet (*.png)</source>

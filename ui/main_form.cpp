@@ -38,6 +38,7 @@
 #include <utility>
 
 #include "kestrova/document.h"
+#include "kestrova/error_texts.h"
 #include "kestrova/errors.h"
 #include "kestrova/file_format.h"
 #include "kestrova/history_texts.h"
@@ -1172,7 +1173,7 @@ QString Quoted(const QString& path) {
 }
 
 QString Described(const std::exception& error) {
-  QString text = QString::fromLocal8Bit(error.what());
+  QString text = ErrorText(error.what());
   if (text.endsWith(QLatin1Char('.'))) text.chop(1);
   return text;
 }
@@ -1306,10 +1307,10 @@ bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
     unconfirmed = tr("%1 was saved, but the system could not confirm that it is on disk: %2.")
                       .arg(Quoted(path), Described(error));
   } catch (const TooManyTiles& refusal) {
-    ShowWarning(QString::fromLatin1(refusal.what()));
+    ShowWarning(ErrorText(refusal.what()));
     return false;
   } catch (const BadVariableName& refusal) {
-    ShowWarning(QString::fromLatin1(refusal.what()));
+    ShowWarning(ErrorText(refusal.what()));
     VarNameEdit->setFocus(Qt::OtherFocusReason);
     return false;
   } catch (const FileError& error) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "kestrova/error_texts.h"
 #include "kestrova/errors.h"
 #include "kestrova/main_form.h"
 
@@ -201,7 +202,7 @@ void RecoveryController::Finished(const Result& result) {
   // room again, or the folder be back.
   if (window_.unsaved() && !timer_->isActive()) timer_->start(kRetryDelay);
   if (warned_) return;
-  QString description = Text(result.description);
+  QString description = ErrorText(result.description.c_str());
   if (description.endsWith(QLatin1Char('.'))) description.chop(1);
   //: %1 is the recovery copy's path in quotes, %2 the system's error
   warning_ = tr("Unsaved work is not protected against a crash: %1: %2.")

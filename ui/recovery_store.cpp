@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "kestrova/error_texts.h"
 #include "kestrova/errors.h"
 #include "kestrova/file_io.h"
 
@@ -248,14 +249,12 @@ std::optional<RecoveryContents> RecoveryStore::Claim(const Orphan& orphan) {
       throw BadRecoveryFile(
           Local(orphan.copyPath),
           Said(QCoreApplication::translate("RecoveryStore", "%1; it could not be moved aside (%2)")
-                   .arg(QString::fromLocal8Bit(error.what()),
-                        QString::fromLocal8Bit(std::strerror(code)))));
+                   .arg(ErrorText(error.what()), QString::fromLocal8Bit(std::strerror(code)))));
     }
     //: %1 is what is wrong with the copy (in English), %2 the path it was moved to
-    throw BadRecoveryFile(
-        Local(moved),
-        Said(QCoreApplication::translate("RecoveryStore", "%1; it was moved to \"%2\"")
-                 .arg(QString::fromLocal8Bit(error.what()), moved)));
+    throw BadRecoveryFile(Local(moved), Said(QCoreApplication::translate(
+                                                 "RecoveryStore", "%1; it was moved to \"%2\"")
+                                                 .arg(ErrorText(error.what()), moved)));
   }
 }
 

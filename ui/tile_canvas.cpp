@@ -13,6 +13,7 @@
 #include <exception>
 #include <utility>
 
+#include "kestrova/error_texts.h"
 #include "kestrova/render.h"
 #include "kestrova/shapes.h"
 #include "kestrova/transforms.h"
@@ -106,7 +107,7 @@ void TileCanvas::Guard(Operation&& operation) {
   try {
     std::forward<Operation>(operation)();
   } catch (const std::exception& error) {
-    emit commandFailed(QString::fromLocal8Bit(error.what()));
+    emit commandFailed(ErrorText(error.what()));
   } catch (...) {
     emit commandFailed(tr("Unexpected error"));
   }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "kestrova/error_texts.h"
 #include "kestrova/errors.h"
 #include "kestrova/main_form.h"
 #include "kestrova/pictures.h"
@@ -168,7 +169,7 @@ void TMainForm::ExportMenuClick() {
                     QMessageBox::Ok, this);
     box.exec();
   } catch (const BadSymbol& refusal) {
-    ShowWarning(QString::fromUtf8(refusal.what()));
+    ShowWarning(ErrorText(refusal.what()));
   } catch (const FileError& error) {
     //: %1 is the file's path in quotes, %2 the system's error (in English)
     ShowError(tr("Could not export %1: %2.").arg(Quoted(path), Described(error)));

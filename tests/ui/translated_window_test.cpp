@@ -3,10 +3,12 @@
 // buttons, a count in the singular and the plural, the Undo item, and every
 // control's text whole inside its control and the window.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -42,6 +44,7 @@ struct Language {
   QString oneBlankSkipped, twoBlanksSkipped;
   // Menu items that read the same as in English.
   QStringList alike;
+  QString notAFile;  // what a reader says of a named pipe
 };
 
 const Language kLanguages[] = {
@@ -53,7 +56,8 @@ const Language kLanguages[] = {
      "Annuler",
      "1 tuile vide a été omise.",
      "2 tuiles vides ont été omises.",
-     {"Rectangle", "Ellipse"}},
+     {"Rectangle", "Ellipse"},
+     "Ce n'est pas un fichier ordinaire"},
     {"de",
      {"Datei", "Bearbeiten", "Kachel", "Ansicht", "Werkzeuge", "Hilfe"},
      "Rückgängig: Malen",
@@ -62,7 +66,8 @@ const Language kLanguages[] = {
      "Abbrechen",
      "1 leere Kachel wurde übersprungen.",
      "2 leere Kacheln wurden übersprungen.",
-     {"Block", "Ellipse"}},
+     {"Block", "Ellipse"},
+     "Keine reguläre Datei"},
 };
 
 void PrintTo(const Language& language, std::ostream* out) {
@@ -203,6 +208,18 @@ TEST_P(TranslatedWindowTest, CountsTakeTheLanguagesForms) {
     answers.ExpectAllAnswered();
     EXPECT_EQ(told->text, expected) << blanks;
   }
+}
+
+// What a reader says went wrong is said in the language too, inside the
+// message's own sentence.
+TEST_P(TranslatedWindowTest, AReadersRefusalIsInTheLanguage) {
+  const QString folder = Path(QStringLiteral("pipe.t16"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(folder).constData(), 0600), 0);
+  std::shared_ptr<test::SeenBox> told = answers.AnswerBox(QMessageBox::Ok);
+  EXPECT_FALSE(form->OpenFile(folder));
+  answers.ExpectAllAnswered();
+  EXPECT_TRUE(told->text.contains(GetParam().notAFile)) << told->text.toStdString();
+  EXPECT_FALSE(told->text.contains(QLatin1String("Could not"))) << told->text.toStdString();
 }
 
 // Every control's text is whole: nothing elided, nothing past its control,
