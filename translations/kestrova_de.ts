@@ -1363,6 +1363,11 @@ Kacheln für TI-89, TI-92 Plus und Voyage 200, von den Kestrova-Entwicklern.</tr
         <extracomment>%1 is the file&apos;s path in quotes, %2 the system&apos;s error (in English)</extracomment>
         <translation>%1 konnte nicht exportiert werden: %2.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <extracomment>A file&apos;s path inside a message, in the language&apos;s own quotation marks</extracomment>
+        <translation>„%1“</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::TileCanvas</name>

@@ -1365,6 +1365,11 @@ Des tuiles pour TI-89, TI-92 Plus et Voyage 200, par les développeurs de Kestro
         <extracomment>%1 is the file&apos;s path in quotes, %2 the system&apos;s error (in English)</extracomment>
         <translation>Impossible d&apos;exporter %1&#xa0;: %2.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <extracomment>A file&apos;s path inside a message, in the language&apos;s own quotation marks</extracomment>
+        <translation>«&#xa0;%1&#xa0;»</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::TileCanvas</name>

@@ -1169,7 +1169,9 @@ void TMainForm::OpenMenuClick() {
 }
 
 QString Quoted(const QString& path) {
-  return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+  //: A file's path inside a message, in the language's own quotation marks
+  return QCoreApplication::translate("kestrova::TMainForm", "\"%1\"")
+      .arg(QDir::toNativeSeparators(path));
 }
 
 QString Described(const std::exception& error) {

@@ -44,7 +44,8 @@ struct Language {
   QString oneBlankSkipped, twoBlanksSkipped;
   // Menu items that read the same as in English.
   QStringList alike;
-  QString notAFile;  // what a reader says of a named pipe
+  QString notAFile;    // what a reader says of a named pipe
+  QString quotedPipe;  // "%1" in the language's quotation marks
 };
 
 const Language kLanguages[] = {
@@ -57,7 +58,8 @@ const Language kLanguages[] = {
      "1 tuile vide a été omise.",
      "2 tuiles vides ont été omises.",
      {"Rectangle", "Ellipse"},
-     "Ce n'est pas un fichier ordinaire"},
+     "Ce n'est pas un fichier ordinaire",
+     "«\u00a0%1\u00a0»"},
     {"de",
      {"Datei", "Bearbeiten", "Kachel", "Ansicht", "Werkzeuge", "Hilfe"},
      "Rückgängig: Malen",
@@ -67,7 +69,8 @@ const Language kLanguages[] = {
      "1 leere Kachel wurde übersprungen.",
      "2 leere Kacheln wurden übersprungen.",
      {"Block", "Ellipse"},
-     "Keine reguläre Datei"},
+     "Keine reguläre Datei",
+     "„%1“"},
 };
 
 void PrintTo(const Language& language, std::ostream* out) {
@@ -219,6 +222,7 @@ TEST_P(TranslatedWindowTest, AReadersRefusalIsInTheLanguage) {
   EXPECT_FALSE(form->OpenFile(folder));
   answers.ExpectAllAnswered();
   EXPECT_TRUE(told->text.contains(GetParam().notAFile)) << told->text.toStdString();
+  EXPECT_TRUE(told->text.contains(GetParam().quotedPipe.arg(folder))) << told->text.toStdString();
   EXPECT_FALSE(told->text.contains(QLatin1String("Could not"))) << told->text.toStdString();
 }
 
