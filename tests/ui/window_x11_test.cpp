@@ -148,8 +148,10 @@ TEST(WindowOnX11, AFileOnTheCommandLineOpensAtStart) {
     editor.setWorkingDirectory(dir.path());
     editor.start(QStringLiteral(KESTROVA_APP_BINARY), c.arguments);
     ASSERT_TRUE(editor.waitForStarted());
+    // Up to 30 seconds: under the sanitizers, on a machine busy with other
+    // tests, the editor can take many seconds to show its window.
     std::string found;
-    for (int i = 0; i < 200 && found != c.windows; ++i) {
+    for (int i = 0; i < 600 && found != c.windows; ++i) {
       QTest::qWait(50);
       found = EditorWindows(editor);
     }
