@@ -88,6 +88,11 @@ QString Output(const QString& program, const QStringList& args) {
 }
 
 // The names of the visible windows of one editor, sorted, one a line.
+// How long an editor gets to show a window or write its copy, in ms: under
+// the sanitizers, with other tests busy on both cores, that can take many
+// seconds.
+constexpr int kPatience = 30000;
+
 std::string EditorWindows(const QProcess& editor) {
   QStringList names = Output(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid",
                                                          QString::number(editor.processId()),
@@ -180,7 +185,7 @@ TEST(WindowOnX11, AFileOnTheCommandLineOpensAtStart) {
   ASSERT_TRUE(editor.waitForStarted());
   const QDir folder(dir.filePath("data/Kestrova/Kestrova/recovery"));
   const std::vector<std::vector<Tile>> work = {{black, Tile{}}};
-  EXPECT_TRUE(QTest::qWaitFor([&] { return RecoveryCopies(folder) == work; }, 10000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return RecoveryCopies(folder) == work; }, kPatience))
       << "no recovery copy of the picture's tiles";
   editor.kill();
   editor.waitForFinished();
@@ -220,7 +225,7 @@ QStringList WindowIdsOf(const QProcess& process, const QString& pattern) {
 }
 
 // Waits until `count` windows match; false when they never do.
-bool WaitForWindows(const QString& pattern, int count, int ms = 10000) {
+bool WaitForWindows(const QString& pattern, int count, int ms = kPatience) {
   return QTest::qWaitFor([&] { return WindowIds(pattern).size() == count; }, ms);
 }
 
@@ -258,7 +263,7 @@ TEST(WindowOnX11, WorkSurvivesAKilledEditor) {
   Output("xdotool", {"key", "--clearmodifiers", "ctrl+i"});
   Output("xdotool", {"key", "--clearmodifiers", "ctrl+d"});
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return RecoveryCopies(folder) == std::vector<std::vector<Tile>>{work}; }, 10000))
+      [&] { return RecoveryCopies(folder) == std::vector<std::vector<Tile>>{work}; }, kPatience))
       << "no recovery copy of the work";
   ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
   ASSERT_TRUE(first.waitForFinished());
@@ -277,7 +282,7 @@ TEST(WindowOnX11, WorkSurvivesAKilledEditor) {
   ASSERT_TRUE(WaitForWindows(main, 1)) << "the question stayed";
   Output("xdotool", {"windowfocus", "--sync", WindowIds(main).value(0)});
   Output("xdotool", {"key", "--clearmodifiers", "ctrl+x"});
-  ASSERT_TRUE(later.waitForFinished(10000)) << "Exit did not end the editor";
+  ASSERT_TRUE(later.waitForFinished(kPatience)) << "Exit did not end the editor";
   EXPECT_EQ(later.exitCode(), 0);
   EXPECT_EQ(folder.entryList({"*.recovery"}, QDir::Files), left);
 
@@ -299,7 +304,7 @@ TEST(WindowOnX11, WorkSurvivesAKilledEditor) {
         return copies.size() == 1 && !copies[0].empty() &&
                folder.entryList({"*.recovery"}, QDir::Files) != left;
       },
-      10000);
+      kPatience);
   EXPECT_EQ(copies, std::vector<std::vector<Tile>>{work});
 
   // A third editor beside the second offers nothing. Once its window shows,
@@ -307,11 +312,11 @@ TEST(WindowOnX11, WorkSurvivesAKilledEditor) {
   // its own recovery copy, and the main windows are still two.
   QProcess third;
   start(third);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !WindowIdsOf(third, main).isEmpty(); }, 10000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !WindowIdsOf(third, main).isEmpty(); }, kPatience))
       << "the third editor never showed";
   Output("xdotool", {"windowfocus", "--sync", WindowIdsOf(third, main).value(0)});
   Output("xdotool", {"key", "--clearmodifiers", "ctrl+i"});
-  EXPECT_TRUE(QTest::qWaitFor([&] { return RecoveryCopies(folder).size() == 2; }, 10000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return RecoveryCopies(folder).size() == 2; }, kPatience))
       << "the third editor did not take its keys";
   EXPECT_EQ(WindowIds(main).size(), 2);
   for (QProcess* editor : {&second, &third}) {
