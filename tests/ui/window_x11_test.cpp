@@ -94,10 +94,11 @@ QString Output(const QString& program, const QStringList& args) {
 constexpr int kPatience = 30000;
 
 std::string EditorWindows(const QProcess& editor) {
-  QStringList names = Output(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid",
-                                                         QString::number(editor.processId()),
-                                                         "--name", ".", "getwindowname", "%@"})
-                          .split('\n', Qt::SkipEmptyParts);
+  QStringList names =
+      Output(QStringLiteral("xdotool"),
+             {"search", "--all", "--onlyvisible", "--pid", QString::number(editor.processId()),
+              "--name", ".", "getwindowname", "%@"})
+          .split('\n', Qt::SkipEmptyParts);
   names.sort();
   return names.join('\n').toStdString();
 }
