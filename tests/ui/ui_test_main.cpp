@@ -26,6 +26,14 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || noX) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  // The editors the tests start, and this program, speak English whatever
+  // the session's language. They have no D-Bus session (an address that
+  // refuses at once): without one, D-Bus would start a session bus through
+  // the X server, and an editor a test kills while it does so leaves the
+  // next one waiting for that bus for good.
+  qputenv("LANGUAGE", "");
+  qputenv("LC_ALL", "C.UTF-8");
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestrova-tests-bus");
   // Settings and data go to a folder of this run's own, never the user's.
   QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
