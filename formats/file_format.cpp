@@ -54,6 +54,14 @@ std::optional<FileFormat> FormatFromPath(std::string_view path) {
   return std::nullopt;
 }
 
+SaveTarget ChooseSaveTarget(std::string_view path, FileFormat chosen) {
+  if (const auto named = FormatFromPath(path)) return {std::string(path), *named};
+  std::string withExtension(path);
+  withExtension.push_back('.');
+  withExtension.append(Extension(chosen));
+  return {std::move(withExtension), chosen};
+}
+
 bool IsCalculatorFormat(FileFormat format) {
   return format != FileFormat::TileFile;
 }

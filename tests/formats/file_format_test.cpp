@@ -58,6 +58,29 @@ TEST(FileFormat, EachFormatIsFoundFromItsOwnExtension) {
   }
 }
 
+TEST(FileFormat, SaveTargetFollowsTheNameThenTheChosenType) {
+  struct Case {
+    const char* path;
+    FileFormat chosen;
+    SaveTarget target;
+  };
+  const Case cases[] = {
+      // A name ending in another offered type's extension is written as that type.
+      {"/d/game.89z", FileFormat::TileFile, {"/d/game.89z", FileFormat::TI89}},
+      {"/d/GAME.V2Y", FileFormat::TI89, {"/d/GAME.V2Y", FileFormat::Voyage200}},
+      {"/d/game.t16", FileFormat::TI92Plus, {"/d/game.t16", FileFormat::TileFile}},
+      {"/d/game.9xz", FileFormat::TI92Plus, {"/d/game.9xz", FileFormat::TI92Plus}},
+      // Any other name gets the chosen type's extension.
+      {"/d/game", FileFormat::TI89, {"/d/game.89z", FileFormat::TI89}},
+      {"/d/game.png", FileFormat::TileFile, {"/d/game.png.t16", FileFormat::TileFile}},
+      {"/d/game.89z.bak", FileFormat::TI89, {"/d/game.89z.bak.89z", FileFormat::TI89}},
+      {"/d.89z/game", FileFormat::TileFile, {"/d.89z/game.t16", FileFormat::TileFile}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseSaveTarget(c.path, c.chosen), c.target) << c.path;
+  }
+}
+
 TEST(FileFormat, WriteDocumentWritesTheFormatAsked) {
   const std::vector<Tile> tiles = PatternTiles(3, 11);
   struct Case {

@@ -23,6 +23,17 @@ std::string_view FilterText(FileFormat format);
 // The format named by the path's extension, in any letter case.
 std::optional<FileFormat> FormatFromPath(std::string_view path);
 
+// Where Save As writes and in which format: a path whose extension names one
+// of the four formats is written in that format, whatever type was chosen;
+// any other path gets the chosen format's extension added ("game" and
+// "game.png" become "game.t16" for a tile file).
+struct SaveTarget {
+  std::string path;
+  FileFormat format;
+  bool operator==(const SaveTarget&) const = default;
+};
+SaveTarget ChooseSaveTarget(std::string_view path, FileFormat chosen);
+
 // The three calculators' variable files, as opposed to the tile file.
 bool IsCalculatorFormat(FileFormat format);
 
