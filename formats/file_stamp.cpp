@@ -22,8 +22,8 @@ std::uint64_t HashOf(const InputFile& file) {
   std::uint64_t hash = 0xcbf29ce484222325u;
   std::array<std::uint8_t, 65536> buffer{};
   for (std::uint64_t offset = 0; offset < file.Size();) {
-    const auto count = static_cast<std::size_t>(
-        std::min<std::uint64_t>(buffer.size(), file.Size() - offset));
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), file.Size() - offset));
     file.ReadAt(offset, count, buffer.data());
     for (std::size_t i = 0; i < count; ++i) {
       hash ^= buffer[i];

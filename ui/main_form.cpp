@@ -38,6 +38,7 @@
 #include <utility>
 
 #include "kestrova/document.h"
+#include "kestrova/document_file_watch.h"
 #include "kestrova/error_texts.h"
 #include "kestrova/errors.h"
 #include "kestrova/file_format.h"
@@ -254,6 +255,9 @@ void TMainForm::FormCreate() {
   history_.SetOnChange([this] { UpdateHistoryActions(); });
   document_.SetOnNameChange([this] { ShowName(); });
   tileClipboardFormat_ = TileMimeFormat();
+  fileWatch_ = new DocumentFileWatch(this);
+  connect(fileWatch_, &DocumentFileWatch::changedOnDisk, this,
+          [this] { Run([this] { FileChangedOnDisk(); }); });
   SyncListSelection();
   IconTimer = new QTimer(this);
   IconTimer->setInterval(kIconInterval);
@@ -558,6 +562,14 @@ void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
     UpdateToolIcons();
+  // Back from another program, which may have changed the file.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && fileWatch_) {
+    Run([this] {
+      fileWatch_->Check();
+      if (fileChangePending_)
+        QTimer::singleShot(0, this, [this] { Run([this] { ShowFileChange(); }); });
+    });
+  }
 }
 
 void TMainForm::UpdateToolIcons() {
@@ -1213,9 +1225,11 @@ bool TMainForm::OpenFile(const QString& path) {
     return false;
   }
   if (read.kind == InputKind::Picture) return OpenPicture(path, std::move(read.picture));
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (fileWatch_->OpenElsewhere(absolute) && !ConfirmOpenElsewhere(path)) return false;
   DocumentContents& contents = read.document;
-  document_.Open(std::move(contents.tiles), contents.name,
-                 QFileInfo(path).absoluteFilePath().toStdString(), contents.format);
+  document_.Open(std::move(contents.tiles), contents.name, absolute.toStdString(), contents.format);
+  fileWatch_->Track(absolute);
   ShowName();
   recent_.Add(path);
   UpdateTitle();
@@ -1259,8 +1273,87 @@ bool TMainForm::OpenPicture(const QString& path, ImportResult&& picture) {
 }
 
 bool TMainForm::SaveMenuClick() {
-  if (!document_.Path().empty()) return SaveToFile(DocumentPath(), DocumentFormat());
-  return SaveAsMenuClick();
+  if (document_.Path().empty()) return SaveAsMenuClick();
+  // Another program's change is not written over without a word.
+  if (fileWatch_->Path() == DocumentPath() && fileWatch_->State() == DiskState::Changed) {
+    switch (AskAboutChangedFile()) {
+      case ChangedFileAnswer::Overwrite:
+        break;
+      case ChangedFileAnswer::SaveAs:
+        return SaveAsMenuClick();
+      case ChangedFileAnswer::Cancel:
+        return false;
+    }
+  }
+  return SaveToFile(DocumentPath(), DocumentFormat());
+}
+
+TMainForm::ChangedFileAnswer TMainForm::AskAboutChangedFile() {
+  QMessageBox box(
+      QMessageBox::Warning, QString::fromLatin1(kAppTitle),
+      //: %1 is the file's path in quotes
+      tr("%1 was changed by another program since you opened it.").arg(Quoted(DocumentPath())),
+      QMessageBox::NoButton, this);
+  box.setInformativeText(
+      tr("Overwrite replaces the other program's changes with your work; Save As... writes your "
+         "work to another file."));
+  QPushButton* overwrite = box.addButton(tr("&Overwrite"), QMessageBox::AcceptRole);
+  QPushButton* saveAs = box.addButton(tr("Save &As..."), QMessageBox::ActionRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(saveAs);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  if (box.clickedButton() == overwrite) return ChangedFileAnswer::Overwrite;
+  if (box.clickedButton() == saveAs) return ChangedFileAnswer::SaveAs;
+  return ChangedFileAnswer::Cancel;
+}
+
+bool TMainForm::ConfirmOpenElsewhere(const QString& path) {
+  QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
+                  //: %1 is the file's path in quotes
+                  tr("%1 is open in another Kestrova window. Changes saved in one window are not "
+                     "seen by the other.")
+                      .arg(Quoted(path)),
+                  QMessageBox::NoButton, this);
+  QPushButton* open = box.addButton(tr("&Open Anyway"), QMessageBox::AcceptRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == open;
+}
+
+void TMainForm::FileChangedOnDisk() {
+  fileChangePending_ = true;
+  // Shown when the window is in use again, not over another question.
+  if (isActiveWindow()) QTimer::singleShot(0, this, [this] { Run([this] { ShowFileChange(); }); });
+}
+
+void TMainForm::ShowFileChange() {
+  if (!fileChangePending_ || !isActiveWindow()) return;
+  if (QApplication::activeModalWidget() || DrawBox->Drawing()) {
+    // Asked when the question or the gesture in progress has ended.
+    QTimer::singleShot(250, this, [this] { Run([this] { ShowFileChange(); }); });
+    return;
+  }
+  fileChangePending_ = false;
+  const QString path = DocumentPath();
+  if (path.isEmpty() || fileWatch_->Path() != path || fileWatch_->State() != DiskState::Changed) {
+    return;
+  }
+  if (!IsModified()) {
+    QMessageBox box(
+        QMessageBox::Question, QString::fromLatin1(kAppTitle),
+        //: %1 is the file's path in quotes
+        tr("%1 was changed by another program. Do you want to reload it?").arg(Quoted(path)),
+        QMessageBox::Yes | QMessageBox::No, this);
+    if (box.exec() == QMessageBox::Yes) OpenFile(path);
+    return;
+  }
+  //: %1 is the file's path in quotes
+  ShowInformation(tr("%1 was changed by another program. Your unsaved work stays as it is; Save "
+                     "will ask before it replaces the file.")
+                      .arg(Quoted(path)));
 }
 
 bool TMainForm::RefuseEmptyName() {
@@ -1283,10 +1376,24 @@ bool TMainForm::SaveAsMenuClick() {
   }
   if (dialog->exec() != QDialog::Accepted) return false;
   recent_.SetLastFolder(dialog->directory().absolutePath());
-  const QString path = dialog->selectedFiles().value(0);
+  const QString typed = dialog->selectedFiles().value(0);
   const qsizetype type = dialog->nameFilters().indexOf(dialog->selectedNameFilter());
-  if (path.isEmpty() || type < 0) return false;
-  return SaveToFile(path, kAllFormats[static_cast<std::size_t>(type)]);
+  if (typed.isEmpty() || type < 0) return false;
+  // A name that ends in another type's extension is written as that type;
+  // any other name gets the chosen type's extension.
+  const SaveTarget target = ChooseSaveTarget(QFile::encodeName(typed).toStdString(),
+                                             kAllFormats[static_cast<std::size_t>(type)]);
+  const QString path = QFile::decodeName(QByteArray::fromStdString(target.path));
+  if (path != typed && QFileInfo::exists(path)) {
+    // The dialog asked about the name as it was typed, not this one.
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
+                    //: %1 is the file's path in quotes
+                    tr("%1 already exists. Do you want to replace it?").arg(Quoted(path)),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes) return false;
+  }
+  return SaveToFile(path, target.format);
 }
 
 void TMainForm::SaveDialogTypeChange(const QString& filter) {
@@ -1320,7 +1427,9 @@ bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
     ShowError(tr("Could not save %1: %2.").arg(Quoted(path), Described(error)));
     return false;
   }
-  document_.MarkSaved(QFileInfo(path).absoluteFilePath().toStdString(), format);
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  document_.MarkSaved(absolute.toStdString(), format);
+  fileWatch_->Track(absolute);
   recent_.Add(path);
   UpdateTitle();
   if (!unconfirmed.isEmpty()) {
@@ -1347,6 +1456,9 @@ void TMainForm::UpdateTitle() {
     setWindowFilePath(DocumentPath());
     setWindowModified(IsModified());
   }
+  // Work restored from a recovery copy, a new document, a picture opened:
+  // the file watched is the document's own.
+  if (fileWatch_) fileWatch_->Follow(DocumentPath());
   ScheduleRecovery();
 }
 

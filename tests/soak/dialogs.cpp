@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kestrova/file_format.h"
 #include "kestrova/transfer_dialogs.h"
 #include "soak.h"
 
@@ -59,6 +61,10 @@ void Soak::Answer(QWidget* modal) {
     if (box->text().startsWith(QLatin1String("Do you want to save")) &&
         box->standardButton(button) == QMessageBox::No) {
       workLetGo_ = true;
+    }
+    if (box->text().contains(QLatin1String("was changed by another program since")) &&
+        button->text() == QLatin1String("&Overwrite")) {
+      overwriteChosen_ = true;
     }
     Note(QStringLiteral("box \"%1\" (%2): %3")
              .arg(Short(box->text()), box->windowTitle(), button->text().remove('&')));
@@ -169,7 +175,17 @@ void Soak::AnswerFileDialog(QFileDialog* dialog) {
   }
   if (dialog->result() != QDialog::Accepted) return;
   const QString chosen = dialog->selectedFiles().value(0);
-  if (std::strcmp(which, "save") == 0) saveTargets_.push_back(chosen);
+  if (std::strcmp(which, "save") == 0) {
+    saveTargets_.push_back(chosen);
+    // A name that does not end in a saved type's extension gets the type's.
+    const qsizetype type = dialog->nameFilters().indexOf(dialog->selectedNameFilter());
+    if (type >= 0 && type < qsizetype(kAllFormats.size())) {
+      saveTargets_.push_back(QFile::decodeName(
+          QByteArray::fromStdString(ChooseSaveTarget(QFile::encodeName(chosen).toStdString(),
+                                                     kAllFormats[static_cast<std::size_t>(type)])
+                                        .path)));
+    }
+  }
   if (std::strcmp(which, "export") == 0) {
     exportTargets_.push_back(chosen);
     // A tileset has its picture beside it.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,8 @@
 #include <sstream>
 
 #include "disk_fault.h"
+#include "folder.h"
+#include "kestrova/file_format.h"
 #include "kestrova/preview_window.h"
 #include "kestrova/recovery_controller.h"
 #include "kestrova/tile_canvas.h"
@@ -243,6 +246,8 @@ void Soak::Execute(const Action& a) {
     form_->close();
   } else if (kind == "crash") {
     Crash();
+  } else if (kind == "other-write") {
+    OtherWrite(a);
   } else if (kind == "preview-close") {
     // The preview's own close button.
     if (form_->Preview && form_->Preview->isVisible()) form_->Preview->close();
@@ -311,6 +316,7 @@ void Soak::Do(const Action& action) {
   exportTargets_.clear();
   resetSeen_ = false;
   workLetGo_ = false;
+  overwriteChosen_ = false;
   qtWarnings.clear();
   answers_.seed(std::stoul(action.Get("answers", "0"), nullptr, 16));
   answering_ = true;
@@ -356,6 +362,28 @@ void Soak::Do(const Action& action) {
 // left and the questions are answered at random: Restore brings one lost
 // work back exactly, unsaved, with its file; Discard deletes its copy;
 // Later keeps it, to be offered again after the next crash.
+void Soak::OtherWrite(const Action& a) {
+  const QString path = form_->DocumentPath();
+  if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    Note("no file for another program to change");
+    return;
+  }
+  const std::vector<Tile> tiles = PatternTiles(static_cast<std::size_t>(a.Int("count", 1)),
+                                               static_cast<unsigned>(a.Int("seed")));
+  try {
+    WriteDocument(QFile::encodeName(path).toStdString(), form_->DocumentFormat(), "other", tiles);
+  } catch (const std::exception& error) {
+    Note(std::string("another program could not write the file: ") + error.what());
+    return;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw Broken{"soak", "cannot read what was written"};
+  theirs_ = Theirs{path, file.readAll()};
+  Note("another program wrote " + QDir(root_).relativeFilePath(path).toStdString());
+  known_ = ListFolder(root_);
+  form_->activateWindow();
+}
+
 void Soak::Crash() {
   form_->Recovery()->WriteNow();
   form_->Recovery()->Flush();
@@ -364,6 +392,8 @@ void Soak::Crash() {
   }
   StopEditor();
   StartEditor();
+  // Restored work is compared with its file as the file is when restored.
+  theirs_.reset();
   for (const Lost& lost : lost_) {
     if (!QFileInfo::exists(lost.copy)) {
       Break("recovery: a copy stays until it is restored or discarded",

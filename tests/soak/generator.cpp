@@ -162,9 +162,13 @@ Action Generator::Make() {
     a.Set("size", Between(0, 100));
     a.Set("w", Between(1, 48));
     a.Set("h", Between(1, 48));
-  } else if (roll < 980) {
+  } else if (roll < 972) {
     a.kind = "drop";
     a.Set("file", Pick(kNames));
+  } else if (roll < 980) {
+    a.kind = "other-write";
+    a.Set("count", Between(1, 5));
+    a.Set("seed", Between(0, 1 << 30));
   } else if (roll < 990) {
     a.kind = "preview-close";
   } else if (roll < 995) {

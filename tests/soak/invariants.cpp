@@ -351,6 +351,24 @@ void Soak::CheckSaved() {
 // 3 and 5: files changed only by a save or an export of this action, saved
 // files read back as the document was, and nothing else appears.
 void Soak::CheckFiles(const Snapshot& before, const QString& pathBefore) {
+  if (theirs_) {
+    // Another program's change is written over only when Save's question
+    // was answered Overwrite, or Save As was told to replace that file.
+    QFile file(theirs_->path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const bool chosen =
+        std::find(saveTargets_.begin(), saveTargets_.end(), theirs_->path) != saveTargets_.end();
+    if (bytes != theirs_->bytes) {
+      if (!overwriteChosen_ && !chosen && !(resetSeen_ && form_->DocumentPath() == theirs_->path)) {
+        Break("5: another program's change is never written over without asking",
+              theirs_->path.toStdString() + " was replaced");
+      }
+      theirs_.reset();
+    } else if (resetSeen_ && form_->DocumentPath() == theirs_->path) {
+      // Opened or reloaded: the window has their version now.
+      theirs_.reset();
+    }
+  }
   const std::map<QString, FileState> now = ListFolder(root_);
   const QDir root(root_);
   const auto among = [&](const QString& relative, const std::vector<QString>& targets) {
@@ -382,6 +400,13 @@ void Soak::CheckFiles(const Snapshot& before, const QString& pathBefore) {
       contents = ReadDocument(QFile::encodeName(root.filePath(name)).toStdString());
     } catch (const std::exception& error) {
       Break("3: a saved file reads back", name.toStdString() + ": " + error.what());
+    }
+    // What the name says: a calculator file's extension holds that
+    // calculator's file, a tile file's a tile file.
+    if (const auto named = FormatFromPath(QFile::encodeName(name).toStdString());
+        named && *named != contents.format) {
+      Break("5: a saved file is the type its name says",
+            name.toStdString() + " holds a file of another type");
     }
     const Snapshot read{
         contents.tiles,

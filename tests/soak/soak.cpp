@@ -9,7 +9,9 @@
 // and mirror), that unsaved work is marked so, that saved files read back as
 // the document was, that undoing everything and redoing everything comes
 // back to the same tiles, that the folder holds only what was saved or
-// exported, and that the editor closes only with its work saved or let go. A
+// exported, that a saved file is the type its name says, that another
+// program's change to the open file is written over only when the user says
+// so, and that the editor closes only with its work saved or let go. A
 // drag of a tool or a moved selection must change exactly what the core's
 // shapes, fill and selection rules make of the tiles before it, as one step.
 //

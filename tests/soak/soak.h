@@ -127,6 +127,9 @@ class Soak {
   void Do(const Action& action);
   // The editor dies without closing and the next one offers its copies.
   void Crash();
+  // Another program writes the document's file, as it saves: a file of the
+  // same type with other tiles; then the user comes back to the editor.
+  void OtherWrite(const Action& a);
 
   // --- The editing grid's features (editing.cpp) ----------------------------
 
@@ -189,6 +192,15 @@ class Soak {
   bool resetSeen_ = false;
   // The question before unsaved work is replaced or closed was answered No.
   bool workLetGo_ = false;
+  // Another program's version of a file the window had open, and the
+  // bytes it wrote: the window writes over them only when told to.
+  struct Theirs {
+    QString path;
+    QByteArray bytes;
+  };
+  std::optional<Theirs> theirs_;
+  // Save's question about another program's change was answered Overwrite.
+  bool overwriteChosen_ = false;
   // The document is work restored after a crash, not saved since.
   bool restored_ = false;
 

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -629,29 +631,54 @@ TEST_F(FileCommandsTest, SavedFilesMatchTheKnownBytesAndTheConverter) {
   }
 }
 
-TEST_F(FileCommandsTest, TheChosenTypeDecidesTheFormat) {
+TEST_F(FileCommandsTest, TheNameDecidesTheTypeWhenItEndsInOneElseTheChosenTypeDoes) {
   RenameTo("typed");
   const std::vector<Tile> tiles = form->Tiles().Tiles();
   struct Case {
-    Type type;
+    Type chosen;
     QString typed;
     QString file;
+    Type written;
   };
   const Case cases[] = {
-      {kTI89Type, "odd.t16", "odd.t16"},  // the type wins over the extension
-      {kTileFileType, "plain.89z", "plain.89z"},
-      {kTI89Type, "foo", "foo.89z"},  // the type's suffix is added
-      {kVoyage200Type, "foo", "foo.v2y"},
-      {kTI92PlusType, "foo", "foo.9xz"},
-      {kTileFileType, "foo", "foo.t16"},
+      // The extension of another offered type wins over the type list.
+      {kTI89Type, "odd.t16", "odd.t16", kTileFileType},
+      {kTileFileType, "plain.89z", "plain.89z", kTI89Type},
+      {kTileFileType, "LOUD.V2Y", "LOUD.V2Y", kVoyage200Type},
+      {kTI89Type, "other.9xz", "other.9xz", kTI92PlusType},
+      // Otherwise the chosen type decides, and its extension is added.
+      {kTI89Type, "foo", "foo.89z", kTI89Type},
+      {kVoyage200Type, "foo", "foo.v2y", kVoyage200Type},
+      {kTI92PlusType, "foo", "foo.9xz", kTI92PlusType},
+      {kTileFileType, "foo", "foo.t16", kTileFileType},
+      {kTileFileType, "pic.png", "pic.png.t16", kTileFileType},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
-    SaveAs(c.typed, c.type);
-    EXPECT_EQ(ReadBytes(Path(c.file)), Expected(c.type, "typed", tiles));
+    SaveAs(c.typed, c.chosen);
+    EXPECT_EQ(ReadBytes(Path(c.file)), Expected(c.written, "typed", tiles));
     EXPECT_EQ(form->DocumentPath(), Path(c.file));
-    EXPECT_EQ(form->DocumentFormat(), FormatOf(c.type));
+    EXPECT_EQ(form->DocumentFormat(), FormatOf(c.written));
   }
+  EXPECT_FALSE(QFileInfo::exists(Path("pic.png")));
+
+  // The name the extension was added to is a file already: asked first.
+  const Bytes old(300, 0xAB);
+  WriteBytes(Path("taken.v2y"), old);
+  AnswerSaveDialog("taken", kVoyage200Type);
+  answers.AnswerBox(QMessageBox::Yes);
+  form->SaveAsMenu->trigger();
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(ReadBytes(Path("taken.v2y")), Expected(kVoyage200Type, "typed", tiles));
+  WriteBytes(Path("pic.png.89z"), old);
+  AnswerSaveDialog("pic.png", kTI89Type);
+  const auto replace = answers.AnswerBox(QMessageBox::No);
+  const DocumentState before = DocumentState::Of(*form);
+  form->SaveAsMenu->trigger();
+  answers.ExpectAllAnswered();
+  EXPECT_TRUE(replace->text.contains("pic.png.89z")) << replace->text.toStdString();
+  EXPECT_EQ(ReadBytes(Path("pic.png.89z")), old);
+  EXPECT_EQ(DocumentState::Of(*form), before);
 }
 
 TEST_F(FileCommandsTest, PickingATypeChangesTheSuffixAndTheName) {
@@ -795,6 +822,17 @@ TEST_F(FileCommandsTest, CalculatorFileOfMoreThan1023TilesIsRefused) {
   refuse(true);
   Paint(0, 0);
   refuse(false);
+  // A calculator file's name with the tile file's type chosen is a
+  // calculator file, with its limit.
+  {
+    const auto snapshot = Snapshot(dir.path());
+    AnswerSaveDialog("game.89z", kTileFileType);
+    const auto box = answers.AnswerBox(QMessageBox::Ok);
+    form->SaveAsMenu->trigger();
+    answers.ExpectAllAnswered();
+    ExpectWarning(*box, "A calculator variable holds at most 1023 tiles; this set has 1024.");
+    EXPECT_EQ(Snapshot(dir.path()), snapshot);
+  }
   const std::vector<Tile> painted = form->Tiles().Tiles();
   SaveAs("copy", kTileFileType);
   EXPECT_EQ(ReadBytes(Path("copy.t16")), EncodeTileFile("big", painted));
@@ -1460,6 +1498,163 @@ TEST_F(FileCommandsTest, LeavingTheNameBoxEmptyWarnsOnce) {
   answers.ExpectAllAnswered();
   EXPECT_NE(Focused(), box);
   EXPECT_TRUE(form->Tiles().Saved());
+}
+
+// ---------------------------------------------------------------------------
+// Files that other programs change
+
+// Save never writes over another program's change without asking; the
+// same bytes written again, or a touch, are no change.
+TEST_F(FileCommandsTest, SaveAsksBeforeWritingOverAnotherProgramsChange) {
+  const std::vector<Tile> mine = SampleTiles(2);
+  WriteTileFile(Native(Path("shared.t16")), "mine", mine);
+  Open(Path("shared.t16"));
+  WriteBytes(Path("shared.t16"), EncodeTileFile("mine", mine));
+  Paint(0, 0);
+  Settle();
+  PressCtrl(Qt::Key_S);
+  answers.ExpectAllAnswered();
+  EXPECT_TRUE(form->Tiles().Saved());
+
+  // With unsaved work, the window says once that the file changed.
+  Paint(1, 1);
+  const Bytes theirs = EncodeTileFile("theirs", SampleTiles(5));
+  const auto note = answers.AnswerBox(QMessageBox::Ok);
+  WriteBytes(Path("shared.t16"), theirs);
+  form->activateWindow();  // back from the other program
+  ASSERT_TRUE(WaitFor([&] { return note->shown; }));
+  EXPECT_EQ(note->text, "\"" + Path("shared.t16") +
+                            "\" was changed by another program. Your unsaved work stays as it "
+                            "is; Save will ask before it replaces the file.");
+  Activate();
+  Settle();
+  answers.ExpectAllAnswered();
+
+  const auto ask = [&](const QString& button, const QString& saveAsName = {}) {
+    const auto box = answers.AnswerBoxButton(button);
+    if (!saveAsName.isEmpty()) AnswerSaveDialog(saveAsName, kTileFileType);
+    PressCtrl(Qt::Key_S);
+    answers.ExpectAllAnswered();
+    EXPECT_TRUE(box->shown);
+    EXPECT_EQ(box->text,
+              "\"" + Path("shared.t16") + "\" was changed by another program since you opened it.");
+    EXPECT_EQ(box->icon, QMessageBox::Warning);
+  };
+  // Cancel (Escape) writes nothing.
+  ask({});
+  EXPECT_EQ(ReadBytes(Path("shared.t16")), theirs);
+  EXPECT_FALSE(form->Tiles().Saved());
+  // Save As... writes elsewhere and leaves their file alone.
+  ask("Save &As...", "mine-too");
+  EXPECT_EQ(ReadBytes(Path("shared.t16")), theirs);
+  EXPECT_EQ(ReadBytes(Path("mine-too.t16")), EncodeTileFile("mine", form->Tiles().Tiles()));
+  EXPECT_EQ(form->DocumentPath(), Path("mine-too.t16"));
+  EXPECT_TRUE(form->Tiles().Saved());
+
+  // Overwrite writes; the next Save asks nothing.
+  Open(Path("shared.t16"));
+  Paint(2, 2);
+  const auto second = answers.AnswerBox(QMessageBox::Ok);
+  WriteBytes(Path("shared.t16"), EncodeTileFile("third", SampleTiles(1)));
+  form->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return second->shown; }));
+  answers.ExpectAllAnswered();
+  ask("&Overwrite");
+  EXPECT_EQ(ReadBytes(Path("shared.t16")), EncodeTileFile("theirs", form->Tiles().Tiles()));
+  EXPECT_TRUE(form->Tiles().Saved());
+  Paint(3, 3);
+  PressCtrl(Qt::Key_S);
+  answers.ExpectAllAnswered();
+  EXPECT_TRUE(form->Tiles().Saved());
+
+  // A file gone since is simply written again.
+  QFile::remove(Path("shared.t16"));
+  Paint(4, 4);
+  Settle();
+  PressCtrl(Qt::Key_S);
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(ReadBytes(Path("shared.t16")), EncodeTileFile("theirs", form->Tiles().Tiles()));
+}
+
+// Without unsaved work, a change of the file is offered for reloading; Yes
+// reads it, No keeps the window's version (and Save then asks).
+TEST_F(FileCommandsTest, AChangedFileIsOfferedForReloading) {
+  WriteBytes(Path("level.89z"), Expected(kTI89Type, "level", SampleTiles(3)));
+  Open(Path("level.89z"));
+  const std::vector<Tile> theirs = SampleTiles(7);
+  const auto reload = answers.AnswerBox(QMessageBox::Yes);
+  // As another program saves: a new file renamed over the old one.
+  WriteBytes(Path("new.tmp"), Expected(kTI89Type, "newer", theirs));
+  ASSERT_TRUE(QFile::remove(Path("level.89z")) &&
+              QFile::rename(Path("new.tmp"), Path("level.89z")));
+  form->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return reload->shown; }));
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(reload->text, "\"" + Path("level.89z") +
+                              "\" was changed by another program. Do you want to reload it?");
+  EXPECT_TRUE(WaitFor([&] { return form->Tiles().Tiles() == theirs; }));
+  EXPECT_EQ(form->VariableName(), "newer");
+  EXPECT_TRUE(form->Tiles().Saved());
+
+  // The replaced file is still watched.
+  const auto keep = answers.AnswerBox(QMessageBox::No);
+  WriteBytes(Path("level.89z"), Expected(kTI89Type, "other", SampleTiles(1)));
+  form->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return keep->shown; }));
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(form->Tiles().Tiles(), theirs);
+  Paint(0, 0);
+  const auto ask = answers.AnswerBoxButton("&Overwrite");
+  PressCtrl(Qt::Key_S);
+  answers.ExpectAllAnswered();
+  EXPECT_TRUE(ask->shown);
+  EXPECT_EQ(ReadBytes(Path("level.89z")), Expected(kTI89Type, "newer", form->Tiles().Tiles()));
+}
+
+// A file open in another editor: opening it says so; a crashed editor's
+// mark does not count.
+TEST_F(FileCommandsTest, OpeningAFileOpenInAnotherEditorAsksFirst) {
+  SaveAs("both", kTileFileType);
+  TMainForm other;
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  auto question = answers.AnswerBoxButton({});
+  EXPECT_FALSE(other.OpenFile(Path("both.t16")));
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(question->text, "\"" + Path("both.t16") +
+                                "\" is open in another Kestrova window. Changes saved in one "
+                                "window are not seen by the other.");
+  EXPECT_TRUE(other.DocumentPath().isEmpty());
+  question = answers.AnswerBoxButton("&Open Anyway");
+  EXPECT_TRUE(other.OpenFile(Path("both.t16")));
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(other.DocumentPath(), Path("both.t16"));
+  // The window that has it open opens it again without asking.
+  EXPECT_TRUE(form->OpenFile(Path("both.t16")));
+  answers.ExpectAllAnswered();
+
+  // The first editor crashes, leaving its mark with a process that is gone.
+  const QString marks =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).filePath("open");
+  const QStringList before = QDir(marks).entryList({"*.lock"}, QDir::Files);
+  ASSERT_EQ(before.size(), 1);
+  QFile mark(QDir(marks).filePath(before.first()));
+  ASSERT_TRUE(mark.open(QIODevice::ReadOnly));
+  QList<QByteArray> lines = mark.readAll().split('\n');
+  mark.close();
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  lines[0] = QByteArray::number(gone);
+  form->NewMenuClick();  // lets the mark go
+  ASSERT_TRUE(mark.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  mark.write(lines.join('\n'));
+  mark.close();
+  TMainForm third;
+  EXPECT_TRUE(third.OpenFile(Path("both.t16")));
+  answers.ExpectAllAnswered();
+  other.close();
 }
 
 }  // namespace

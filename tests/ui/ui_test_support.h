@@ -88,6 +88,40 @@ class ModalAnswers {
     return seen;
   }
 
+  // Answers the next message box with the button of that text (a button of
+  // its own, such as "&Overwrite"); Cancel by Escape when text is empty.
+  std::shared_ptr<SeenBox> AnswerBoxButton(const QString& text) {
+    auto seen = std::make_shared<SeenBox>();
+    Then([seen, text](QWidget* widget) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (!box) {
+        ADD_FAILURE() << "expected a message box, got " << Describe(widget).toStdString();
+        return;
+      }
+      seen->shown = true;
+      seen->title = box->windowTitle();
+      seen->text = box->text();
+      seen->icon = box->icon();
+      seen->buttons = box->standardButtons();
+      if (text.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        return;
+      }
+      for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == text) {
+          button->click();
+          return;
+        }
+      }
+      ADD_FAILURE() << "the message box has no button " << text.toStdString();
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    return seen;
+  }
+
+  // Whether every expected dialog has been answered.
+  bool AllAnswered() const { return handlers_.empty(); }
+
   // Runs the handler on the next modal widget if it is a file dialog.
   void Dialog(std::function<void(QFileDialog*)> handler) {
     Then([handler](QWidget* widget) {

@@ -34,6 +34,7 @@ class QTimer;
 class QToolButton;
 
 namespace kestrova {
+class DocumentFileWatch;
 class ExportDialog;
 class RecoveryController;
 class ImportPictureDialog;
@@ -255,6 +256,8 @@ class TMainForm : public QMainWindow {
   RecoveryController* Recovery() const { return recovery_; }
   // Writes the document; reports whether it was written.
   bool SaveToFile(const QString& path, FileFormat format);
+  // Watches the document's file for other programs' changes.
+  DocumentFileWatch* FileWatch() const { return fileWatch_; }
 
   // The side of a cell of the editing grid, one of kGridCellSizes.
   int CellSize() const { return layout_.cellSize; }
@@ -346,6 +349,17 @@ class TMainForm : public QMainWindow {
   void ShowNameError();
   // Says that an empty name cannot be saved; true when it was empty.
   bool RefuseEmptyName();
+  // Another program changed the document's file: offers to reload it, or
+  // says that Save will ask, once the window is in use and nothing else is
+  // being asked.
+  void FileChangedOnDisk();
+  void ShowFileChange();
+  // What Save does with a file another program changed since it was opened
+  // or saved here: write over it, save elsewhere, or nothing.
+  enum class ChangedFileAnswer : unsigned char { Overwrite, SaveAs, Cancel };
+  ChangedFileAnswer AskAboutChangedFile();
+  // Opening a file another editor has open asks first; false: not opened.
+  bool ConfirmOpenElsewhere(const QString& path);
 
   kestrova::Document document_;
   // The document's tiles and history, by the names the handlers use.
@@ -353,7 +367,9 @@ class TMainForm : public QMainWindow {
   EditHistory& history_ = document_.History();
   RecentFiles recent_;
   RecoveryController* recovery_ = nullptr;
-  bool showingName_ = false;  // the box is being set to the document's name
+  DocumentFileWatch* fileWatch_ = nullptr;
+  bool fileChangePending_ = false;  // a change of the file not yet shown
+  bool showingName_ = false;        // the box is being set to the document's name
   std::unique_ptr<ChangeListener> documentListener_;
   bool syncingList_ = false;
   bool followingList_ = false;  // the list made a tile current itself
