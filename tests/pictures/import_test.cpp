@@ -717,7 +717,7 @@ TEST(DecodePictureBytes, PortableGraymapsOfAnyMaximum) {
   };
   EXPECT_EQ(refusal(pgm.substr(0, pgm.size() - 10)),
             "The PGM picture is damaged: the file ends before its last row of pixels");
-  EXPECT_EQ(refusal("P2 2 1 1000 1000 1001"),
+  EXPECT_EQ(refusal("P2 2 1 1000 1000 1001\n"),
             "The PGM picture is damaged: a sample is larger than the maximum its header gives");
   EXPECT_EQ(refusal("P5 2 1 65535\n\x01\x02\x03"),
             "The PGM picture is damaged: the file ends before its last row of pixels");
