@@ -976,7 +976,7 @@ void WriteTiledTileset(const std::string& tsxPath, std::string_view name,
   const std::string pngPath = TiledSheetPath(tsxPath);
   if (std::filesystem::path(tsxPath).filename().empty())
     throw std::invalid_argument("A tileset needs a file name");
-  if (pngPath == WrittenPath(tsxPath))
+  if (pngPath == tsxPath)
     throw std::invalid_argument("A tileset cannot have the name its picture would get");
   // Tiled offers every cell of the picture as a tile, so a set smaller than a
   // row gets a row of just its tiles.
