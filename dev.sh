@@ -16,7 +16,7 @@ PACKAGES=(g++ clang libclang-rt-dev cmake make pkg-config qt6-base-dev libgl-dev
           googletest libgtest-dev libbenchmark-dev libtifiles-dev xvfb xauth xdotool
           gcc-m68k-linux-gnu binutils-m68k-linux-gnu tiled imagemagick
           desktop-file-utils appstream shared-mime-info dpkg-dev librsvg2-bin help2man lintian
-          zlib1g-dev dbus at-spi2-core python3-pyatspi
+          zlib1g-dev libjpeg-dev netpbm python3-pil dbus at-spi2-core python3-pyatspi
           qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 JOBS=$(nproc 2>/dev/null || echo 2)
 

@@ -122,19 +122,36 @@ std::string Fill(const QString& text, std::initializer_list<std::string_view> ar
 }
 
 // The text with every control character (a line feed in a file name, a zero
-// byte) written as \xNN, so that a message stays on one line.
+// byte, U+0085 NEXT LINE) and the line and paragraph separators (U+2028,
+// U+2029) written as \xNN, a byte at a time, so that a message stays on one
+// line for whatever reads it.
 std::string Escaped(std::string_view text) {
   std::string escaped;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
+  const auto hex = [&escaped](unsigned char byte) {
+    constexpr char kDigits[] = "0123456789ABCDEF";  // no-tr: hex digits
+    escaped += "\\x";
+    escaped += kDigits[byte >> 4];
+    escaped += kDigits[byte & 15];
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = [&](std::size_t k) {
+      return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+    };
+    std::size_t length = 0;  // of a UTF-8 sequence to escape
     if (byte < 0x20 || byte == 0x7F) {
-      constexpr char kDigits[] = "0123456789ABCDEF";  // no-tr: hex digits
-      escaped += "\\x";
-      escaped += kDigits[byte >> 4];
-      escaped += kDigits[byte & 15];
-    } else {
-      escaped += c;
+      length = 1;
+    } else if (byte == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) {
+      length = 2;  // U+0080 to U+009F
+    } else if (byte == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9)) {
+      length = 3;  // U+2028, U+2029
     }
+    if (length == 0) {
+      escaped += static_cast<char>(byte);
+      continue;
+    }
+    for (std::size_t k = 0; k < length; ++k) hex(next(k));
+    i += length - 1;
   }
   return escaped;
 }
@@ -435,10 +452,11 @@ int main(int argc, char** argv) {
              : extension == "s" ? kestrova::SourceKind::GnuAssembly
                                 : kestrova::SourceKind::A68kAssembly;
   } else {
-    return Refuse(Fill(QCoreApplication::translate("kestrova-convert",
-                                                   "Unknown output type for \"%1\": use .t16, "
-                                                   ".89z, .9xz, .v2y, .png, .tsx, .h, .s or .asm."),
-                       {output}));
+    return UsageError(
+        Fill(QCoreApplication::translate("kestrova-convert",
+                                         "Unknown output type for \"%1\": use .t16, "
+                                         ".89z, .9xz, .v2y, .png, .tsx, .h, .s or .asm."),
+             {output}));
   }
   // An option that would change nothing is refused, not left unused.
   for (const OptionUse& use : kOptionUses) {
@@ -541,7 +559,15 @@ int main(int argc, char** argv) {
       }
     }
   } else if (kind == Output::Tileset) {
-    if (options.name) name = *options.name;
+    // Else the input's own, or one made of the input's file name: its
+    // letters and digits, or the whole name without its extension when it
+    // has no letter (a tileset's name may be anything).
+    if (options.name) {
+      name = *options.name;
+    } else if (name.empty()) {
+      name = VariableNameFrom(input);
+      if (name.empty()) name = BaseName(input);
+    }
   } else if (kind == Output::Source) {
     if (options.symbol) {
       symbol = *options.symbol;
@@ -605,13 +631,9 @@ int main(int argc, char** argv) {
       case Output::Sheet:
         kestrova::WriteSheet(output, tiles, options.columns, options.scale);
         break;
-      case Output::Tileset: {
-        const auto slash = output.rfind('/');
-        std::string base = output.substr(slash == std::string::npos ? 0 : slash + 1);
-        base = base.substr(0, base.rfind('.'));
-        kestrova::WriteTiledTileset(output, name.empty() ? base : name, tiles, options.columns);
+      case Output::Tileset:
+        kestrova::WriteTiledTileset(output, name, tiles, options.columns);
         break;
-      }
       case Output::Source:
         kestrova::WriteSource(output, source, symbol, tiles, options.layout);
         break;

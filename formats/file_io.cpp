@@ -301,4 +301,8 @@ void InputFile::ReadAt(std::uint64_t offset, std::size_t count, std::uint8_t* ou
   }
 }
 
+std::string WrittenPath(const std::string& path) {
+  return FollowLinks(path);
+}
+
 }  // namespace kestrova

@@ -35,6 +35,8 @@ namespace {
     QT_TRANSLATE_NOOP("kestrova::Errors", "The picture is empty"),
     QT_TRANSLATE_NOOP("kestrova::Errors", "Not a picture Kestrova can read"),
     QT_TRANSLATE_NOOP("kestrova::Errors", "The file is empty"),
+    QT_TRANSLATE_NOOP("kestrova::Errors",
+                      "The file is not a tile file, a calculator file or a picture Kestrova reads"),
 };
 
 }  // namespace

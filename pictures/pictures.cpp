@@ -19,9 +19,10 @@
 #include <unordered_set>
 #include <utility>
 
-#include "deep_pnm.h"
+#include "jpeg.h"
 #include "kestrova/file_io.h"
 #include "kestrova/render.h"
+#include "pnm.h"
 #include "whole_picture.h"
 
 #include <zlib.h>
@@ -367,10 +368,10 @@ bool IsVectorFormat(const QByteArray& format) {
 }
 
 // The formats read, each one whose damage is told: Qt's decoders refuse a
-// PNG, an ICO or CUR, an XPM and the portable bitmaps when they are cut
-// short; BMP, GIF and JPEG, which Qt decodes whole or not, are checked here
-// before they are decoded. Other formats a plugin may bring (XBM, TIFF,
-// WebP, TGA...) are refused rather than taken on trust.
+// PNG, an ICO or CUR and an XPM when they are cut short; BMP, GIF and XPM
+// rows, which Qt decodes whole or not, are checked here before they are
+// decoded; JPEG and the portable bitmaps are decoded here. Other formats a plugin may bring (XBM,
+// TIFF, WebP, TGA...) are refused rather than taken on trust.
 bool ReadsFormat(const QByteArray& format) {
   for (const char* known :
        {"png", "bmp", "gif", "jpeg", "pbm", "pgm", "ppm", "ico", "cur", "xpm"}) {
@@ -391,6 +392,8 @@ void CheckWhole(const QByteArray& format, const QByteArray& bytes, const std::st
     missing = detail::MissingGifPart(data);
   } else if (format == "jpeg") {
     missing = detail::MissingJpegPart(data);
+  } else if (format == "xpm") {
+    missing = detail::MissingXpmPart(data);
   }
   if (missing) {
     throw BadPicture(path,
@@ -431,6 +434,19 @@ QImage DecodeBytes(const QByteArray& bytes, const std::string& path) {
                                std::to_string(kMaxPictureFileBytes >> 20) + " MiB)");
   }
   LimitAllocation();
+  // The portable bitmaps are read by Kestrova's own decoder, whole or not at
+  // all, header included.
+  const auto checkSize = [&path](QSize size) { CheckNotTooLarge(path, size); };
+  if (std::optional<detail::Pnm> pnm =
+          detail::DecodePnm(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                      static_cast<std::size_t>(bytes.size())),
+                            checkSize)) {
+    if (pnm->image.isNull()) {
+      throw BadPicture(path,
+                       std::string("The ") + pnm->format + " picture is damaged: " + pnm->problem);
+    }
+    return pnm->image;
+  }
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -462,18 +478,17 @@ QImage DecodeBytes(const QByteArray& bytes, const std::string& path) {
 
   CheckWhole(format, bytes, path);
 
-  if (format == "pgm" || format == "ppm") {
-    const auto checkSize = [&path](QSize size) { CheckNotTooLarge(path, size); };
-    if (std::optional<detail::DeepPnm> deep = detail::DecodeDeepPnm(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                      static_cast<std::size_t>(bytes.size())),
-            checkSize)) {
-      if (deep->image.isNull()) {
-        throw BadPicture(path, "The " + format.toUpper().toStdString() +
-                                   " picture is damaged: " + deep->problem);
-      }
-      return deep->image;
+  if (format == "jpeg") {
+    detail::Jpeg jpeg =
+        detail::DecodeJpeg(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                     static_cast<std::size_t>(bytes.size())),
+                           checkSize);
+    if (jpeg.image.isNull()) {
+      throw BadPicture(path, std::string("The JPEG picture ") +
+                                 (jpeg.unreadable ? "could not be read: " : "is damaged: ") +
+                                 jpeg.problem);
     }
+    return jpeg.image;
   }
 
   QImage image;
@@ -946,7 +961,14 @@ std::string EncodeTiledTileset(std::string_view name, std::size_t tileCount, int
 }
 
 std::string TiledSheetPath(const std::string& tsxPath) {
-  return std::filesystem::path(tsxPath).replace_extension(".png").string();
+  // Beside the tileset a link names, where the tileset itself is written. A
+  // loop of links, which the write refuses, leaves the name as it is.
+  std::string tileset = tsxPath;
+  try {
+    tileset = WrittenPath(tsxPath);
+  } catch (const IoError&) {
+  }
+  return std::filesystem::path(tileset).replace_extension(".png").string();
 }
 
 void WriteTiledTileset(const std::string& tsxPath, std::string_view name,

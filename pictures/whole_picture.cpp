@@ -1,6 +1,8 @@
 #include "whole_picture.h"
 
 #include <array>
+#include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace kestrova::detail {
@@ -289,6 +291,44 @@ std::optional<std::string> MissingJpegPart(Bytes b) {
       }
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// XPM, split into strings as Qt splits it: each string runs from a double
+// quote to the next one, whatever is around it. The first gives the width,
+// the height, the number of colours and the characters a pixel; the colours
+// follow, one string each, then a string for each row.
+
+std::optional<std::string> MissingXpmPart(Bytes b) {
+  const std::string_view text(reinterpret_cast<const char*>(b.data()), b.size());
+  std::size_t at = 0;
+  const auto next = [&]() -> std::optional<std::string_view> {
+    const std::size_t open = text.find('"', at);
+    if (open == std::string_view::npos) return std::nullopt;
+    const std::size_t close = text.find('"', open + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    at = close + 1;
+    return text.substr(open + 1, close - open - 1);
+  };
+  const std::optional<std::string_view> header = next();
+  if (!header) return std::nullopt;  // Qt refuses it
+  const std::string values(*header);
+  int width = 0, height = 0, colors = 0, perPixel = 0;
+  if (std::sscanf(values.c_str(), "%d %d %d %d", &width, &height, &colors, &perPixel) < 4 ||
+      width <= 0 || height <= 0 || colors <= 0 || perPixel <= 0) {
+    return std::nullopt;
+  }
+  for (int i = 0; i < colors; ++i) {
+    if (!next()) return std::nullopt;
+  }
+  const std::uint64_t rowLength =
+      std::uint64_t{static_cast<unsigned>(width)} * static_cast<unsigned>(perPixel);
+  for (int y = 0; y < height; ++y) {
+    const std::optional<std::string_view> row = next();
+    if (!row) return std::nullopt;  // Qt refuses a missing row
+    if (row->size() < rowLength) return "a row holds fewer pixels than its width";
+  }
+  return std::nullopt;
 }
 
 }  // namespace kestrova::detail

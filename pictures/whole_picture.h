@@ -1,7 +1,8 @@
 // Whether the encoded bytes of a picture hold all of it, for the formats whose
 // Qt decoder does not say so itself: Qt reads a BMP whose rows stop short
-// into memory it never writes, and decodes a GIF or a JPEG that stops short
-// onto filler, reporting success each time. These checks walk the file's own
+// into memory it never writes, decodes a GIF or a JPEG that stops short onto
+// filler, and an XPM's short rows onto its first colour, reporting success
+// each time. These checks walk the file's own
 // structure, without decoding the pixels, and say what is missing.
 #pragma once
 
@@ -29,5 +30,9 @@ std::optional<std::string> MissingGifPart(std::span<const std::uint8_t> bytes);
 // A JPEG's segments and the compressed data of its scans must run up to its
 // end marker.
 std::optional<std::string> MissingJpegPart(std::span<const std::uint8_t> bytes);
+
+// Each row of an XPM must hold as many pixels as its width: Qt fills the
+// rest of a short row with its first colour.
+std::optional<std::string> MissingXpmPart(std::span<const std::uint8_t> bytes);
 
 }  // namespace kestrova::detail

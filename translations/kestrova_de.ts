@@ -708,6 +708,10 @@ Verweis auf --help), endet mit einem Wert ungleich null und schreibt nichts.
         <source>The file is empty</source>
         <translation>Die Datei ist leer</translation>
     </message>
+    <message>
+        <source>The file is not a tile file, a calculator file or a picture Kestrova reads</source>
+        <translation>Die Datei ist weder eine Kacheldatei noch eine Variablendatei des Taschenrechners noch ein Bild, das Kestrova liest</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::ExportDialog</name>

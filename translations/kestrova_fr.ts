@@ -710,6 +710,10 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
         <source>The file is empty</source>
         <translation>Le fichier est vide</translation>
     </message>
+    <message>
+        <source>The file is not a tile file, a calculator file or a picture Kestrova reads</source>
+        <translation>Le fichier n&apos;est ni un fichier de tuiles, ni un fichier de calculatrice, ni une image que Kestrova lit</translation>
+    </message>
 </context>
 <context>
     <name>kestrova::ExportDialog</name>

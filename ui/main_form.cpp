@@ -1220,6 +1220,9 @@ bool TMainForm::OpenFile(const QString& path) {
     //: %1 is the file's path in quotes, %2 what is wrong with it (in English)
     ShowWarning(tr("Could not open %1: %2.").arg(Quoted(path), Described(error)));
     return false;
+  } catch (const UnknownInput& error) {
+    ShowWarning(tr("Could not open %1: %2.").arg(Quoted(path), Described(error)));
+    return false;
   } catch (const FileError& error) {
     ShowError(tr("Could not open %1: %2.").arg(Quoted(path), Described(error)));
     return false;

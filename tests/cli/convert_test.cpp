@@ -181,9 +181,16 @@ TEST_F(Converter, RefusesABadName) {
   }
 }
 
+// A wrong command line, as any other: exit status 2 and the --help line.
 TEST_F(Converter, RefusesAnUnknownOutputType) {
   for (const char* output : {"out.txt", "out", "out.89", "out.t16.bak", "out.jpg"}) {
-    ExpectRefused(Convert({input_, dir_.Path(output)}), output);
+    SCOPED_TRACE(output);
+    const Outcome run = Convert({input_, dir_.Path(output)});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "kestrova-convert: Unknown output type for \"" + dir_.Path(output) +
+                           "\": use .t16, .89z, .9xz, .v2y, .png, .tsx, .h, .s or .asm.\nTry "
+                           "'kestrova-convert --help'.\n");
+    EXPECT_EQ(ListDir(dir_.Dir()), std::vector<std::string>{"in.t16"});
   }
 }
 
@@ -255,6 +262,8 @@ TEST_F(Converter, NamesTheFileThatFailed) {
   ASSERT_EQ(::mkfifo(dir_.Path("fifo.t16").c_str(), 0644), 0);
   WriteDocument(dir_.Path("locked.89z"), FileFormat::TI89, "locked", tiles_);
   ASSERT_EQ(::chmod(dir_.Path("locked.89z").c_str(), 0444), 0);
+  const std::string tileset = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset name=\"t\"/>\n";
+  WriteBytes(dir_.Path("set.tsx"), std::vector<std::uint8_t>(tileset.begin(), tileset.end()));
   const std::vector<std::string> before = ListDir(dir_.Dir());
   const std::vector<std::uint8_t> locked = ReadBytes(dir_.Path("locked.89z"));
   auto q = [](const std::string& path) { return '"' + path + '"'; };
@@ -271,6 +280,9 @@ TEST_F(Converter, NamesTheFileThatFailed) {
        "Could not open " + q(dir_.Path("fifo.t16")) + ": Not a regular file."},
       {dir_.Path("short.t16"), dir_.Path("out.89z"),
        "Bad file size: " + q(dir_.Path("short.t16")) + "."},
+      {dir_.Path("set.tsx"), dir_.Path("out.89z"),
+       "Could not open " + q(dir_.Path("set.tsx")) +
+           ": The file is not a tile file, a calculator file or a picture Kestrova reads."},
       {dir_.Path("game.89z"), dir_.Path("out.t16"),
        "Could not open " + q(dir_.Path("game.89z")) +
            ": The variable is of type 0x0C, not a tile set (0x1C)."},
@@ -518,6 +530,37 @@ TEST_F(Converter, WritesATiledTilesetWithItsSheetOrNothing) {
   EXPECT_EQ(ReadBytes(dir_.Path("ro.tsx")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 }
 
+// A .tsx reached through a link is written where the link leads, and its
+// sheet beside it there, under that tileset's name. Without --name the
+// tileset takes the input's name: a tile file's own, or one made of a
+// picture's file name.
+TEST_F(Converter, TilesetsThroughLinksAndTheirNames) {
+  ASSERT_EQ(::mkdir(dir_.Path("levels").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("levels/real.tsx", dir_.Path("set.tsx").c_str()), 0);
+  Outcome run = Convert({input_, dir_.Path("set.tsx")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ListDir(dir_.Dir()), (std::vector<std::string>{"in.t16", "levels", "set.tsx"}));
+  EXPECT_EQ(ListDir(dir_.Path("levels")), (std::vector<std::string>{"real.png", "real.tsx"}));
+  std::vector<std::uint8_t> bytes = ReadBytes(dir_.Path("levels/real.tsx"));
+  std::string xml(bytes.begin(), bytes.end());
+  EXPECT_NE(xml.find("<image source=\"real.png\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find(" name=\"sprites\""), std::string::npos) << xml;
+  run = Convert({"--name", "back", dir_.Path("levels/real.png"), dir_.Path("back.t16")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadTileFile(dir_.Path("back.t16")).tiles, tiles_);
+
+  for (const auto& [picture, name] :
+       {std::pair{"my-tiles 2.png", "mytiles2"}, std::pair{"2.png", "2"}}) {
+    SCOPED_TRACE(picture);
+    std::filesystem::copy_file(dir_.Path("levels/real.png"), dir_.Path(picture));
+    run = Convert({dir_.Path(picture), dir_.Path("out.tsx")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    bytes = ReadBytes(dir_.Path("out.tsx"));
+    xml.assign(bytes.begin(), bytes.end());
+    EXPECT_NE(xml.find(std::string(" name=\"") + name + "\""), std::string::npos) << xml;
+  }
+}
+
 // The input is never replaced: not by the output, however its path is
 // spelled or linked to, and not by a tileset's picture sheet. One line says
 // so, and nothing is written.
@@ -708,7 +751,7 @@ TEST_F(Converter, EveryRefusalIsOneLine) {
       {{input_, dir_.Path("a\x01.txt")},
        "Unknown output type for \"" + dir_.Path("a\\x01.txt") +
            "\": use .t16, .89z, .9xz, .v2y, .png, .tsx, .h, .s or .asm.",
-       false},
+       true},
       {{lineFeed, t16},
        "Could not open \"" + dir_.Path("two\\x0Alines.t16") + "\": No such file or directory.",
        false},
@@ -717,6 +760,18 @@ TEST_F(Converter, EveryRefusalIsOneLine) {
        false},
       {{"--symbol", "a\tb", input_, h},
        "The symbol \"a\\x09b\" may hold only ASCII letters, digits and underscores.",
+       false},
+      // The line breaks of Unicode outside ASCII, byte by byte: U+0085 (and
+      // the other C1 controls), U+2028 and U+2029.
+      {{dir_.Path("next\u0085line.t16"), t16},
+       "Could not open \"" + dir_.Path("next\\xC2\\x85line.t16") + "\": No such file or directory.",
+       false},
+      {{"--name", "a\u2028b", input_, t16},
+       "The variable name \"a\\xE2\\x80\\xA8b\" may hold only letters and digits.",
+       false},
+      {{"--symbol", "s\u2029\u0080", input_, h},
+       "The symbol \"s\\xE2\\x80\\xA9\\xC2\\x80\" may hold only ASCII letters, digits and "
+       "underscores.",
        false},
   };
   for (const Case& c : cases) {
@@ -843,8 +898,8 @@ TEST_F(Converter, SpeaksTheUsersLanguage) {
       ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
     }
     const Outcome refused = Convert({input_, dir_.Path("a\x01.txt")});
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "kestrova-convert: " + c.refusal + "\n");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "kestrova-convert: " + c.refusal + "\n" + c.tryHelp + "\n");
     const Outcome usage = Convert({"--bogus"});
     EXPECT_EQ(usage.status, 2);
     EXPECT_TRUE(usage.err.ends_with("\n" + c.tryHelp + "\n")) << usage.err;

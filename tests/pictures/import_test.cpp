@@ -545,6 +545,74 @@ TEST(DecodePictureBytes, BmpRowsMustGiveEveryPixel) {
 
 // A GIF whose blocks are whole is still refused when its first image gives
 // fewer pixels than its size, or its blocks are not what a GIF holds.
+// Pictures whose data stops short although their structure is whole, which
+// decoders fill in: a JPEG cut inside the compressed data of a scan (or after
+// a whole scan of a progressive one) that still ends with its end marker,
+// which libjpeg fills with gray; an XPM row shorter than the width, which Qt
+// fills with its first colour.
+TEST(ImportPicture, RefusesPicturesFilledInPastTheirData) {
+  ASSERT_PROGRAM(IMAGEMAGICK_CONVERT, "imagemagick");
+  TempDir dir;
+  const std::string source = dir.Path("source.ppm");
+  WriteText(source, testing::PpmBytes(64, 64, PatternPixels(64, 64)));
+  const std::vector<std::uint8_t> kEnd = {0xFF, 0xD9};
+  const std::string stops =
+      "The JPEG picture is damaged: its compressed data stops before its last pixels";
+  for (const bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "baseline");
+    const std::string whole = dir.Path("whole.jpg");
+    std::vector<std::string> args = {kConvert, source, "-quality", "95"};
+    if (progressive) args.insert(args.end(), {"-interlace", "Plane"});
+    args.push_back("jpeg:" + whole);
+    ASSERT_EQ(RunProgram(args).exitCode, 0) << testing::Joined(args);
+    const std::vector<std::uint8_t> bytes = testing::ReadBytes(whole);
+    EXPECT_EQ(ImportPicture(whole, {}, {}).tiles.size(), 16u);
+    // The scans: where each SOS marker is.
+    std::vector<std::size_t> scans;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+      if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) scans.push_back(i);
+    ASSERT_EQ(scans.size() > 1, progressive);
+    const std::size_t data = scans[0] + 14;  // past the first scan's header
+    for (const int percent : {30, 60, 90}) {
+      SCOPED_TRACE(percent);
+      std::vector<std::uint8_t> cut(
+          bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(
+                                             data + (bytes.size() - 2 - data) *
+                                                        static_cast<std::size_t>(percent) / 100));
+      // Not in the middle of a marker.
+      while (cut.back() == 0xFF) cut.pop_back();
+      cut.insert(cut.end(), kEnd.begin(), kEnd.end());
+      testing::WriteBytes(dir.Path("cut.jpg"), cut);
+      const std::string outcome = Outcome(dir.Path("cut.jpg"));
+      EXPECT_TRUE(outcome.starts_with("The JPEG picture is damaged: ")) << outcome;
+      if (!progressive) {
+        EXPECT_EQ(outcome, stops);
+      }
+    }
+    if (progressive) {
+      // Only the first scan, whole.
+      std::vector<std::uint8_t> first(bytes.begin(),
+                                      bytes.begin() + static_cast<std::ptrdiff_t>(scans[1]));
+      first.insert(first.end(), kEnd.begin(), kEnd.end());
+      testing::WriteBytes(dir.Path("first.jpg"), first);
+      EXPECT_EQ(Outcome(dir.Path("first.jpg")),
+                "The JPEG picture is damaged: its scans leave part of the picture out");
+    }
+  }
+
+  std::string xpm =
+      "/* XPM */\nstatic char *p[] = {\n\"16 16 2 1\",\n\". c #FFFFFF\",\n"
+      "\"# c #000000\",\n";
+  for (int y = 0; y < 16; ++y) xpm += "\"" + std::string(16, '#') + "\",\n";
+  xpm += "};\n";
+  WriteText(dir.Path("whole.xpm"), xpm);
+  EXPECT_EQ(ImportPicture(dir.Path("whole.xpm"), {}, {}).tiles, std::vector<Tile>{SolidTile(3)});
+  const std::string row(16, '#');
+  WriteText(dir.Path("short.xpm"), xpm.replace(xpm.rfind(row), 16, std::string(15, '#')));
+  EXPECT_EQ(Refusal<BadPicture>(dir.Path("short.xpm")),
+            "The XPM picture is damaged: a row holds fewer pixels than its width");
+}
+
 TEST(DecodePictureBytes, GifImagesMustGiveEveryPixel) {
   auto refusal = [](const std::string& bytes) -> std::string {
     try {
@@ -717,7 +785,7 @@ TEST(DecodePictureBytes, PortableGraymapsOfAnyMaximum) {
   };
   EXPECT_EQ(refusal(pgm.substr(0, pgm.size() - 10)),
             "The PGM picture is damaged: the file ends before its last row of pixels");
-  EXPECT_EQ(refusal("P2 2 1 1000 1000 1001"),
+  EXPECT_EQ(refusal("P2 2 1 1000 1000 1001\n"),
             "The PGM picture is damaged: a sample is larger than the maximum its header gives");
   EXPECT_EQ(refusal("P5 2 1 65535\n\x01\x02\x03"),
             "The PGM picture is damaged: the file ends before its last row of pixels");

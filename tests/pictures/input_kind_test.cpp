@@ -51,6 +51,8 @@ const char* Name(InputKind kind) {
       return "tile file";
     case InputKind::Picture:
       return "picture";
+    case InputKind::Unknown:
+      return "none of them";
   }
   return "?";
 }
@@ -107,9 +109,40 @@ TEST(InputKind, ByContentInOneOrder) {
        }(),
        InputKind::Picture},
       {"nothing", {}, InputKind::TileFile},
-      {"a tile file's header alone", Bytes(10, 'a'), InputKind::TileFile},
-      {"a tile file one byte short", Bytes(EncodeTileFile("GIF89a", three).size() - 1, 'a'),
+      {"a tile file's header alone",
+       [&] {
+         Bytes bytes = EncodeTileFile("tiles", three);
+         bytes.resize(10);
+         return bytes;
+       }(),
        InputKind::TileFile},
+      {"a tile file one byte short",
+       [&] {
+         Bytes bytes = EncodeTileFile("tiles", three);
+         bytes.pop_back();
+         return bytes;
+       }(),
+       InputKind::TileFile},
+      {"a tile file whose count is 0", Bytes{'t', 'i', 'l', 'e', 's', 0, 0, 0, 0, 0},
+       InputKind::TileFile},
+      {"a tile file of 8224 tiles, its name and count text, its tiles not",
+       [&] {
+         Bytes bytes = EncodeTileFile("ABCDEFGH", std::vector<Tile>(8224, three[1]));
+         bytes.pop_back();
+         return bytes;
+       }(),
+       InputKind::TileFile},
+      {"binary bytes of no kind", Bytes(20, 1), InputKind::TileFile},
+      // Text is none of the kinds, whatever its size.
+      {"a Tiled tileset", Of("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset name=\"t\"/>\n"),
+       InputKind::Unknown},
+      {"a note in UTF-8 with tabs and CRs", Of("R\xc3\xa9sum\xc3\xa9\tof the level\r\n"),
+       InputKind::Unknown},
+      {"text longer than the tiles its bytes 8 and 9 would count",
+       Of(std::string(10 + 64 * 0x6161 + 5, 'a')), InputKind::Unknown},
+      {"text of exactly that size, as documented", Of(std::string(10 + 64 * 0x6161, 'a')),
+       InputKind::TileFile},
+      {"a short text", Of("tiles"), InputKind::Unknown},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -147,6 +180,15 @@ TEST(InputKind, ReadInputReadsEachKindAsItIs) {
 
   testing::WriteBytes(dir.Path("short"), Bytes(20, 1));
   EXPECT_THROW(ReadInput(dir.Path("short"), {}), BadFileSize);
+  testing::WriteBytes(dir.Path("notes.txt"), Of("Level one: 12 tiles.\n"));
+  try {
+    ReadInput(dir.Path("notes.txt"), {});
+    ADD_FAILURE() << "text read";
+  } catch (const UnknownInput& error) {
+    EXPECT_EQ(error.Path(), dir.Path("notes.txt"));
+    EXPECT_STREQ(error.what(),
+                 "The file is not a tile file, a calculator file or a picture Kestrova reads");
+  }
   Bytes cut = testing::ReadBytes(sheet);
   cut.resize(cut.size() / 2);
   testing::WriteBytes(dir.Path("cut"), cut);

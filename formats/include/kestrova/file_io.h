@@ -65,6 +65,11 @@ void WriteFilesAtomically(std::span<const FileToWrite> files);
 // missing or cannot be looked at.
 bool IsSameFile(const std::string& a, const std::string& b);
 
+// The file a write to path replaces: path itself, or where the symbolic
+// links at path lead (the last part of the path only; a dangling link leads
+// to the file it would create). Throws IoError for a loop of links.
+std::string WrittenPath(const std::string& path);
+
 // An open regular file for reading that closes itself. A folder is refused
 // with IoError EISDIR, anything else that is not a regular file (a FIFO, a
 // device, a socket) with NotRegularFile, without waiting on it.

@@ -9,11 +9,20 @@
 #include <string>
 
 #include "kestrova/document.h"
+#include "kestrova/errors.h"
 #include "kestrova/pictures.h"
 
 namespace kestrova {
 
-enum class InputKind { CalculatorFile, TileFile, Picture };
+// Text, or nothing: none of the kinds.
+enum class InputKind { CalculatorFile, TileFile, Picture, Unknown };
+
+// A file that is none of the kinds Kestrova reads. what(): "The file is not a
+// tile file, a calculator file or a picture Kestrova reads".
+class UnknownInput : public FileError {
+ public:
+  explicit UnknownInput(std::string path = {});
+};
 
 // How many of a file's first bytes KindOfContent needs: every picture format
 // Qt reads is known by fewer.
@@ -29,8 +38,14 @@ inline constexpr std::size_t kKindHeadBytes = 4096;
 //    first 8 bytes) may be "GIF89a" or begin with "BM", "P6" or the bytes of
 //    another picture's signature;
 // 3. Qt recognises a picture in its first bytes: a picture;
-// 4. anything else: a tile file, which the tile file's own rules then take
-//    (bytes after the last tile are ignored) or refuse for its size.
+// 4. its first bytes are text (UTF-8 without a zero byte or a control
+//    character other than white space, as a .tsx or a note is): none of the
+//    kinds. A tile file has a zero byte in its first 10 unless its name fills
+//    all 8 bytes and neither byte of its count is below 9, and then its tiles
+//    would have to be text too;
+// 5. anything else (an empty file too): a tile file, which the tile file's own
+//    rules then take (bytes after the last tile are ignored) or refuse for its
+//    size.
 // Rule 2 can take a picture for a tile file only when the picture's size
 // happens to be exactly 10 + 64 x its bytes 8 and 9. Never for a PNG or a BMP,
 // whose bytes 8 and 9 are zero. A GIF's are its height: a GIF h pixels high
@@ -58,7 +73,8 @@ struct InputContents {
 
 // Reads path as the kind KindOfFile finds: a tile file or a calculator file
 // as ReadDocument reads it (refused with BadFileSize, BadCalculatorFile or an
-// I/O error), a picture as ImportPicture reads it (refused with BadPicture).
+// I/O error), a picture as ImportPicture reads it (refused with BadPicture);
+// refuses anything else with UnknownInput.
 InputContents ReadInput(const std::string& path, const ImportOptions& options);
 
 }  // namespace kestrova

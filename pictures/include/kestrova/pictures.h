@@ -191,7 +191,8 @@ std::string EncodeTiledTileset(std::string_view name, std::size_t tileCount, int
 void WriteTiledTileset(const std::string& tsxPath, std::string_view name,
                        std::span<const Tile> tiles, int columns);
 
-// The .png path WriteTiledTileset writes beside tsxPath.
+// The .png path WriteTiledTileset writes beside tsxPath: beside the file it
+// leads to when it is a symbolic link (as the tileset is written there).
 std::string TiledSheetPath(const std::string& tsxPath);
 
 }  // namespace kestrova
