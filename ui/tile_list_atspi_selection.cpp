@@ -36,6 +36,18 @@ constexpr char kProperties[] = "org.freedesktop.DBus.Properties";  // no-tr: D-B
 constexpr char kSelectedCount[] = "NSelectedChildren";             // no-tr: D-Bus name
 constexpr char kNullPath[] = "/org/a11y/atspi/null";               // no-tr: D-Bus path
 
+// The methods answered.
+constexpr char kGetInterfaces[] = "GetInterfaces";                  // no-tr: D-Bus name
+constexpr char kGet[] = "Get";                                      // no-tr: D-Bus name
+constexpr char kGetAll[] = "GetAll";                                // no-tr: D-Bus name
+constexpr char kGetSelectedChild[] = "GetSelectedChild";            // no-tr: D-Bus name
+constexpr char kSelectChild[] = "SelectChild";                      // no-tr: D-Bus name
+constexpr char kDeselectChild[] = "DeselectChild";                  // no-tr: D-Bus name
+constexpr char kDeselectSelectedChild[] = "DeselectSelectedChild";  // no-tr: D-Bus name
+constexpr char kIsChildSelected[] = "IsChildSelected";              // no-tr: D-Bus name
+constexpr char kSelectAll[] = "SelectAll";                          // no-tr: D-Bus name
+constexpr char kClearSelection[] = "ClearSelection";                // no-tr: D-Bus name
+
 // An AT-SPI object reference: the bus name of its program and its path.
 struct ObjectReference {
   QString service;
@@ -102,7 +114,7 @@ class SelectionFront final : public QDBusVirtualObject {
       return arguments.size() > k ? arguments.at(k).toInt() : -1;
     };
 
-    if (interface == QLatin1String(kAccessible) && member == QLatin1String("GetInterfaces")) {
+    if (interface == QLatin1String(kAccessible) && member == QLatin1String(kGetInterfaces)) {
       // As the bridge lists them for a list, with the selection added.
       QStringList interfaces{QLatin1String(kAccessible), QLatin1String(kComponent)};
       if (list.actionInterface() || list.valueInterface()) {
@@ -114,11 +126,11 @@ class SelectionFront final : public QDBusVirtualObject {
     if (interface == QLatin1String(kProperties) && !arguments.isEmpty() &&
         arguments.at(0).toString() == QLatin1String(kSelection)) {
       const int count = table.selectedCellCount();
-      if (member == QLatin1String("Get") && arguments.size() == 2 &&
+      if (member == QLatin1String(kGet) && arguments.size() == 2 &&
           arguments.at(1).toString() == QLatin1String(kSelectedCount)) {
         return reply(QVariant::fromValue(QDBusVariant(count)));
       }
-      if (member == QLatin1String("GetAll")) {
+      if (member == QLatin1String(kGetAll)) {
         return reply(QVariantMap{{QLatin1String(kSelectedCount), count}});
       }
       return false;
@@ -127,7 +139,7 @@ class SelectionFront final : public QDBusVirtualObject {
 
     const QList<int> selected = table.selectedRows();
     const int k = intArgument(0);
-    if (member == QLatin1String("GetSelectedChild")) {
+    if (member == QLatin1String(kGetSelectedChild)) {
       ObjectReference reference{connection.baseService(), QDBusObjectPath(kNullPath)};
       if (k >= 0 && k < selected.size()) {
         if (QAccessibleInterface* child = table.cellAt(selected.at(k), 0)) {
@@ -137,19 +149,19 @@ class SelectionFront final : public QDBusVirtualObject {
       }
       return reply(QVariant::fromValue(reference));
     }
-    if (member == QLatin1String("SelectChild")) {
+    if (member == QLatin1String(kSelectChild)) {
       return reply(k >= 0 && table.selectRow(k));
     }
-    if (member == QLatin1String("DeselectChild")) {
+    if (member == QLatin1String(kDeselectChild)) {
       return reply(k >= 0 && table.unselectRow(k));
     }
-    if (member == QLatin1String("DeselectSelectedChild")) {
+    if (member == QLatin1String(kDeselectSelectedChild)) {
       return reply(k >= 0 && k < selected.size() && table.unselectRow(selected.at(k)));
     }
-    if (member == QLatin1String("IsChildSelected")) {
+    if (member == QLatin1String(kIsChildSelected)) {
       return reply(k >= 0 && table.isRowSelected(k));
     }
-    if (member == QLatin1String("SelectAll") || member == QLatin1String("ClearSelection")) {
+    if (member == QLatin1String(kSelectAll) || member == QLatin1String(kClearSelection)) {
       // One tile is always the selected one.
       return reply(false);
     }
