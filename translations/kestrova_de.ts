@@ -1409,6 +1409,19 @@ Kacheln für TI-89, TI-92 Plus und Voyage 200, von den Kestrova-Entwicklern.</tr
         <extracomment>%1 is the file&apos;s path in quotes</extracomment>
         <translation>%1 ist bereits vorhanden. Möchten Sie die Datei ersetzen?</translation>
     </message>
+    <message>
+        <source>Only the top left %L1 × %L2 pixels of the %L3 × %L4 on the clipboard fit the selection and were pasted; the rest was left out.</source>
+        <extracomment>%L1 x %L2 is the part pasted, %L3 x %L4 the whole picture or tile, in pixels</extracomment>
+        <translation>Nur die oberen linken %L1 × %L2 Pixel der %L3 × %L4 in der Zwischenablage passten in die Auswahl und wurden eingefügt; der Rest wurde weggelassen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Only the tile at the top left of the picture was pasted; the %n other tiles it holds were left out. Paste as New Tile takes them all.</source>
+        <extracomment>%n is the number of the picture&apos;s other 16 x 16 tiles, which were not pasted</extracomment>
+        <translation>
+            <numerusform>Nur die Kachel oben links im Bild wurde eingefügt; die andere Kachel darin wurde weggelassen. „Als neue Kachel einfügen“ übernimmt alle.</numerusform>
+            <numerusform>Nur die Kachel oben links im Bild wurde eingefügt; die %n anderen Kacheln darin wurden weggelassen. „Als neue Kachel einfügen“ übernimmt alle.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kestrova::TileCanvas</name>

@@ -62,5 +62,13 @@
             <numerusform>Only whole 16 x 16 tiles were imported: %n columns and %L1 rows of pixels at the right and bottom of the picture were left out.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Only the tile at the top left of the picture was pasted; the %n other tiles it holds were left out. Paste as New Tile takes them all.</source>
+        <extracomment>%n is the number of the picture&apos;s other 16 x 16 tiles, which were not pasted</extracomment>
+        <translation>
+            <numerusform>Only the tile at the top left of the picture was pasted; the other tile it holds was left out. Paste as New Tile takes them all.</numerusform>
+            <numerusform>Only the tile at the top left of the picture was pasted; the %n other tiles it holds were left out. Paste as New Tile takes them all.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -1411,6 +1411,19 @@ Des tuiles pour TI-89, TI-92 Plus et Voyage 200, par les développeurs de Kestro
         <extracomment>%1 is the file&apos;s path in quotes</extracomment>
         <translation>%1 existe déjà. Voulez-vous le remplacer&#xa0;?</translation>
     </message>
+    <message>
+        <source>Only the top left %L1 × %L2 pixels of the %L3 × %L4 on the clipboard fit the selection and were pasted; the rest was left out.</source>
+        <extracomment>%L1 x %L2 is the part pasted, %L3 x %L4 the whole picture or tile, in pixels</extracomment>
+        <translation>Seuls les %L1 × %L2 pixels en haut à gauche des %L3 × %L4 du presse-papiers tenaient dans la sélection et ont été collés&#xa0;; le reste a été laissé de côté.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Only the tile at the top left of the picture was pasted; the %n other tiles it holds were left out. Paste as New Tile takes them all.</source>
+        <extracomment>%n is the number of the picture&apos;s other 16 x 16 tiles, which were not pasted</extracomment>
+        <translation>
+            <numerusform>Seule la tuile en haut à gauche de l&apos;image a été collée&#xa0;; l&apos;autre tuile qu&apos;elle contient a été laissée de côté. «&#xa0;Coller comme nouvelle tuile&#xa0;» les prend toutes.</numerusform>
+            <numerusform>Seule la tuile en haut à gauche de l&apos;image a été collée&#xa0;; les %n autres tuiles qu&apos;elle contient ont été laissées de côté. «&#xa0;Coller comme nouvelle tuile&#xa0;» les prend toutes.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>kestrova::TileCanvas</name>

@@ -1573,14 +1573,26 @@ std::vector<Tile> TMainForm::TilesToPaste() {
 void TMainForm::PasteMenuClick() {
   // With a selection on the grid, the paste lands in it, at its top left.
   if (const std::optional<CellRect> selection = DrawBox->Selection()) {
-    std::optional<Pixels> pixels;
+    std::optional<ClipboardPixels> taken;
     try {
-      pixels = PixelsFromClipboard(selection->width, selection->height);
+      taken = PixelsFromClipboard(selection->width, selection->height);
     } catch (const BadPicture& error) {
       ShowWarning(tr("Could not paste the picture: %1.").arg(Described(error)));
       return;
     }
-    if (pixels) DrawBox->PasteIntoSelection(*pixels, "Paste");  // no-tr: step label
+    if (!taken) return;
+    DrawBox->PasteIntoSelection(taken->pixels, "Paste");  // no-tr: step label
+    // The paste is done; what did not fit the selection is told after it.
+    const Pixels& pixels = taken->pixels;
+    if (pixels.width < taken->wholeWidth || pixels.height < taken->wholeHeight) {
+      //: %L1 x %L2 is the part pasted, %L3 x %L4 the whole picture or tile, in pixels
+      ShowInformation(tr("Only the top left %L1 × %L2 pixels of the %L3 × %L4 on the clipboard "
+                         "fit the selection and were pasted; the rest was left out.")
+                          .arg(pixels.width)
+                          .arg(pixels.height)
+                          .arg(taken->wholeWidth)
+                          .arg(taken->wholeHeight));
+    }
     return;
   }
   const std::vector<Tile> tiles = TilesToPaste();
@@ -1589,6 +1601,15 @@ void TMainForm::PasteMenuClick() {
   const Tile& tile = tiles.front();
   // Pasting a tile over an equal one changes nothing: no step, nothing to save.
   history_.SetTile("Paste", tiles_.Current(), tile);  // no-tr: step label
+  if (tiles.size() > 1) {
+    // A picture within the limits holds far fewer tiles than an int counts.
+    const auto leftOut = static_cast<int>(tiles.size() - 1);
+    //: %n is the number of the picture's other 16 x 16 tiles, which were not pasted
+    ShowInformation(
+        tr("Only the tile at the top left of the picture was pasted; the %n other "
+           "tiles it holds were left out. Paste as New Tile takes them all.",
+           nullptr, leftOut));
+  }
 }
 
 void TMainForm::PasteAsNewMenuClick() {

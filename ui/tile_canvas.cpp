@@ -314,7 +314,7 @@ bool TileCanvas::ShapeTool() const {
   }
 }
 
-void TileCanvas::BeginShape(Source source, QPoint cell) {
+void TileCanvas::BeginShape(Source source, QPoint cell, bool constrain) {
   EndStroke();
   drawing_ = true;
   shaping_ = true;
@@ -323,7 +323,7 @@ void TileCanvas::BeginShape(Source source, QPoint cell) {
   work_ = CurrentBlock();
   emit strokeStarted();
   shapeStart_ = cell;
-  MoveShapeEnd(cell, false);
+  MoveShapeEnd(cell, constrain);
 }
 
 std::vector<Cell> TileCanvas::ShapeCells() const {
@@ -553,16 +553,19 @@ void TileCanvas::MouseDown(Qt::MouseButton button, QPointF position,
   // The keyboard goes on from where the mouse was last.
   ShowCursor(false);
   if (Inside(cell)) SetCursor(cell);
+  const bool shift = modifiers.testFlag(Qt::ShiftModifier);
   if (button == Qt::RightButton) {
     Pick(cell);
-  } else if ((modifiers & Qt::ShiftModifier) || tool_ == Tool::Fill) {
+  } else if (ShapeTool()) {
+    // Shift held before the press constrains the shape, as Shift pressed
+    // during the drag does; it fills only with the other tools.
+    BeginShape(Source::Mouse, cell, shift);
+  } else if (shift || tool_ == Tool::Fill) {
     Fill(cell);
   } else if (tool_ == Tool::Pick) {
     Pick(cell);
   } else if (tool_ == Tool::Select) {
     BeginSelect(Source::Mouse, cell);
-  } else if (ShapeTool()) {
-    BeginShape(Source::Mouse, cell);
   } else {
     BeginStroke(Source::Mouse, cell);
   }
@@ -702,7 +705,7 @@ void TileCanvas::keyPressEvent(QKeyEvent* event) {
       if (shaping_ && source_ == Source::Keys) {
         EndStroke();
       } else if (ShapeTool()) {
-        BeginShape(Source::Keys, cursor_);
+        BeginShape(Source::Keys, cursor_, false);
       } else if (tool_ == Tool::Fill) {
         Fill(cursor_);
       } else if (tool_ == Tool::Pick) {

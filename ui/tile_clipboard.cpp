@@ -112,20 +112,25 @@ void CopyPixelsToClipboard(const Pixels& pixels) {
   QGuiApplication::clipboard()->setMimeData(data);  // the clipboard owns it now
 }
 
-std::optional<Pixels> PixelsFromClipboard(int maxWidth, int maxHeight) {
+std::optional<ClipboardPixels> PixelsFromClipboard(int maxWidth, int maxHeight) {
   const ClipboardContent content = ClipboardNow();
+  ClipboardPixels taken;
   if (content.tileBytes && content.tileBytes->size() >= static_cast<qsizetype>(kTileBytes)) {
     const Tile tile = PastedTiles(content).front();
-    Pixels pixels;
+    Pixels& pixels = taken.pixels;
     pixels.width = std::clamp(maxWidth, 0, kTileSide);
     pixels.height = std::clamp(maxHeight, 0, kTileSide);
     for (int y = 0; y < pixels.height; ++y)
       for (int x = 0; x < pixels.width; ++x) pixels.values.push_back(GetPixel(tile, x, y));
-    return pixels;
+    taken.wholeWidth = taken.wholeHeight = kTileSide;
+    return taken;
   }
   const QImage picture = PastedPicture(content);
   if (picture.isNull()) return std::nullopt;
-  return PictureGrays(picture, maxWidth, maxHeight);
+  taken.pixels = PictureGrays(picture, maxWidth, maxHeight);
+  taken.wholeWidth = picture.width();
+  taken.wholeHeight = picture.height();
+  return taken;
 }
 
 }  // namespace kestrova

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "kestrova/tile_list_atspi_selection.h"
 #include "kestrova/tile_list_view.h"
 
 namespace kestrova {
@@ -171,9 +172,37 @@ class EntryAccessible final : public QAccessibleInterface, public QAccessibleTab
   QPersistentModelIndex index_;
 };
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+// How Qt's bridges ask a list for its selected children.
+using SelectionInterface = QAccessibleSelectionInterface;
+constexpr bool IsSelectionType(QAccessible::InterfaceType type) {
+  return type == QAccessible::SelectionInterface;
+}
+#else
+// The same functions where Qt has no such interface yet (the editor answers
+// for the list on the accessibility bus itself: see
+// tile_list_atspi_selection.h).
+class SelectionInterface {
+ public:
+  virtual ~SelectionInterface() = default;
+  virtual int selectedItemCount() const = 0;
+  virtual QList<QAccessibleInterface*> selectedItems() const = 0;
+  virtual bool select(QAccessibleInterface* child) = 0;
+  virtual bool unselect(QAccessibleInterface* child) = 0;
+  virtual bool selectAll() = 0;
+  virtual bool clear() = 0;
+};
+constexpr bool IsSelectionType(QAccessible::InterfaceType) {
+  return false;
+}
+#endif
+
+// What a list of selectable rows answers besides being a widget.
+class ListInterfaces : public QAccessibleTableInterface, public SelectionInterface {};
+
 // The list: every row is a child, whether shown or scrolled away, so tools
 // tell "Tile 40 of 65535" and move to any entry as the keyboard does.
-class TileListAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
+class TileListAccessible final : public QAccessibleWidget, public ListInterfaces {
  public:
   explicit TileListAccessible(TileListView* view) : QAccessibleWidget(view, QAccessible::List) {}
 
@@ -207,8 +236,24 @@ class TileListAccessible final : public QAccessibleWidget, public QAccessibleTab
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    if (IsSelectionType(type)) return static_cast<SelectionInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
   }
+
+  // As a list whose children are selected: the selected rows' entries.
+  int selectedItemCount() const override { return selectedCellCount(); }
+  QList<QAccessibleInterface*> selectedItems() const override { return selectedCells(); }
+  bool select(QAccessibleInterface* child) override {
+    const int row = indexOfChild(child);
+    return row >= 0 && selectRow(row);
+  }
+  bool unselect(QAccessibleInterface* child) override {
+    const int row = indexOfChild(child);
+    return row >= 0 && unselectRow(row);
+  }
+  // One tile is always the selected one.
+  bool selectAll() override { return false; }
+  bool clear() override { return false; }
 
   // As a one-column table.
   QAccessibleInterface* caption() const override { return nullptr; }
@@ -358,6 +403,7 @@ void SendEntryEvent(TileListView* view, int row, QAccessible::Event type) {
 void InstallTileListAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(&TileListAccessibleFactory);
+    InstallTileListAtSpiSelection();
     return true;
   }();
   (void)installed;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <algorithm>
 #include <sstream>
@@ -354,24 +355,38 @@ void Soak::Drag(const Action& a) {
   const kestrova::Cell to = reach(ParseCell(a.Get("to")));
   const std::string shift = a.Get("shift");
   const bool escape = a.Int("escape") != 0;
+  // "press": Shift held down before the press until after the release;
+  // "hold": pressed after the drag, before the release.
+  const bool atPress = shift == "press";
   const bool hold = shift == "hold";
+  const Qt::KeyboardModifiers dragging = atPress ? Qt::ShiftModifier : Qt::NoModifier;
 
-  QTest::mousePress(grid, Qt::LeftButton, shift == "press" ? Qt::ShiftModifier : Qt::NoModifier,
-                    CellPoint(from));
-  if (via) QTest::mouseMove(grid, CellPoint(*via));
-  QTest::mouseMove(grid, CellPoint(to));
+  if (atPress) QTest::keyPress(grid, Qt::Key_Shift, Qt::ShiftModifier);
+  QTest::mousePress(grid, Qt::LeftButton, dragging, CellPoint(from));
+  const auto moveTo = [&](kestrova::Cell cell) {
+    const QPoint point = CellPoint(cell);
+    QMouseEvent move(QEvent::MouseMove, point, grid->mapToGlobal(point), Qt::NoButton,
+                     Qt::LeftButton, dragging);
+    QApplication::sendEvent(grid, &move);
+  };
+  if (via) moveTo(*via);
+  moveTo(to);
   if (escape) QTest::keyClick(grid, Qt::Key_Escape);
   if (hold) QTest::keyPress(grid, Qt::Key_Shift, Qt::ShiftModifier);
-  QTest::mouseRelease(grid, Qt::LeftButton, hold ? Qt::ShiftModifier : Qt::NoModifier,
+  QTest::mouseRelease(grid, Qt::LeftButton, hold || atPress ? Qt::ShiftModifier : Qt::NoModifier,
                       CellPoint(to));
-  if (hold) QTest::keyRelease(grid, Qt::Key_Shift);
+  if (hold || atPress) QTest::keyRelease(grid, Qt::Key_Shift);
   Settle();
   if (!form_ || !form_->isVisible() || QApplication::activeModalWidget()) return;
 
   // What the tool makes of the block as it was.
   Block expected = was;
   std::optional<kestrova::CellRect> selection;
-  const bool fills = shift == "press" || static_cast<Tool>(tool) == Tool::Fill;
+  // Shift at the press constrains a shape and fills with any other tool.
+  const Tool chosen = static_cast<Tool>(tool);
+  const bool drawsShape = chosen != Tool::Pencil && chosen != Tool::Fill && chosen != Tool::Pick &&
+                          chosen != Tool::Select;
+  const bool fills = (atPress && !drawsShape) || chosen == Tool::Fill;
   const auto mirrored = [&](const std::vector<kestrova::Cell>& cells) {
     return Mirror(cells, was.Width(), was.Height(), mirrorH, mirrorV);
   };
@@ -404,7 +419,9 @@ void Soak::Drag(const Action& a) {
       }
     } else {
       kestrova::Cell end = to;
-      if (hold) end = shape == Tool::Line ? SnapLineEnd(from, to) : ConstrainSquare(from, to);
+      if (hold || atPress) {
+        end = shape == Tool::Line ? SnapLineEnd(from, to) : ConstrainSquare(from, to);
+      }
       switch (shape) {
         case Tool::Rectangle:
           cells = Rectangle(from, end, false);

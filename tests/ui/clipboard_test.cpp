@@ -482,15 +482,25 @@ TEST_F(ClipboardTest, PasteAsNewIsRefusedOnAFullSetLikeAdd) {
 }
 
 // A picture from another program pasted into the selected tile: its top left
-// cell replaces the tile, as one step; a picture lower than a tile fills the
-// rest of it with white.
+// cell replaces the tile, as one step, and the window then says how many
+// other tiles the picture holds; a picture lower than a tile fills the rest
+// of it with white.
 TEST_F(ClipboardTest, PasteIntoSelectedTileTakesThePicturesTopLeftCell) {
   const Tile first = PatternTile(1), second = PatternTile(2), third = PatternTile(3);
   OpenTiles({first, second, third});
   form->TileListClick(1);
   Clipboard()->setImage(TilesPicture(
       {PatternTile(11), PatternTile(12), PatternTile(13), PatternTile(14)}, 2, QSize(40, 40)));
-  Key(Qt::Key_V);
+  {
+    test::ModalAnswers answers;
+    const auto told = answers.AnswerBox(QMessageBox::Ok);
+    Key(Qt::Key_V);
+    answers.ExpectAllAnswered();
+    EXPECT_EQ(told->icon, QMessageBox::Information);
+    EXPECT_EQ(told->text.toStdString(),
+              "Only the tile at the top left of the picture was pasted; the 3 other tiles it "
+              "holds were left out. Paste as New Tile takes them all.");
+  }
   EXPECT_EQ(form->Tiles().TileAt(1), PatternTile(11));
   EXPECT_EQ(form->Tiles().TileAt(0), first);
   EXPECT_EQ(form->Tiles().TileAt(2), third);
@@ -512,6 +522,55 @@ TEST_F(ClipboardTest, PasteIntoSelectedTileTakesThePicturesTopLeftCell) {
   Key(Qt::Key_V);
   EXPECT_EQ(form->Tiles().TileAt(1), top);
   ExpectViewsShow(top);
+}
+
+// How much of a picture a paste into the selected tile leaves out is told
+// after the paste, in the plural form that goes with the number; a picture
+// of one whole cell, or a tile, leaves nothing out and is pasted without a
+// word.
+TEST_F(ClipboardTest, PasteIntoSelectedTileTellsHowManyTilesWereLeftOut) {
+  OpenTiles({PatternTile(1)});
+  struct Case {
+    QSize size;
+    std::string told;  // empty: nothing
+  };
+  const Case cases[] = {
+      {QSize(48, 32),
+       "Only the tile at the top left of the picture was pasted; the 5 other tiles it holds were "
+       "left out. Paste as New Tile takes them all."},
+      {QSize(20, 40),
+       "Only the tile at the top left of the picture was pasted; the other tile it holds was "
+       "left out. Paste as New Tile takes them all."},
+      {QSize(31, 31), ""},
+  };
+  std::vector<Tile> cells;
+  for (unsigned i = 0; i < 6; ++i) cells.push_back(PatternTile(30 + i));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.width()) + " x " + std::to_string(c.size.height()));
+    const int columns = c.size.width() / kTileSide;
+    Clipboard()->setImage(TilesPicture(cells, columns, c.size));
+    test::ModalAnswers answers;
+    std::shared_ptr<test::SeenBox> told;
+    if (!c.told.empty()) told = answers.AnswerBox(QMessageBox::Ok);
+    Key(Qt::Key_V);
+    answers.ExpectAllAnswered();
+    if (told) {
+      EXPECT_EQ(told->icon, QMessageBox::Information);
+      EXPECT_EQ(told->text.toStdString(), c.told);
+    }
+    EXPECT_EQ(form->Tiles().TileAt(0), cells[0]);
+    EXPECT_EQ(form->Tiles().Count(), 1u);
+    // One step, which takes the tile back whole.
+    EXPECT_EQ(form->UndoMenu->text().toStdString(), "&Undo Paste");
+    form->UndoMenuClick();
+    EXPECT_EQ(form->Tiles().TileAt(0), PatternTile(1));
+    EXPECT_FALSE(form->UndoMenu->isEnabled());
+  }
+  // A tile under the tile format is a whole paste.
+  Offer(Bytes(PatternTile(40)));
+  test::ModalAnswers answers;
+  Key(Qt::Key_V);
+  EXPECT_EQ(form->Tiles().TileAt(0), PatternTile(40));
 }
 
 // Paste as New takes every whole cell of the picture, in reading order, at

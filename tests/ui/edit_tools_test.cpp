@@ -395,13 +395,32 @@ TEST_F(EditToolsTest, CopyAndPasteActOnTheSelection) {
   form->RedoMenu->trigger();
   EXPECT_EQ(form->Tiles().TileAt(0), pasted);
 
-  // A moved selection and the paste into it are one step.
+  // A moved selection and the paste into it are one step; the picture's
+  // lower row, which the selection does not cover, is left out, and the
+  // window says so once the paste is done.
   select({0, 0}, {1, 0});
   QTest::keyClick(form->DrawBox, Qt::Key_Down);
   clipboard->setImage(picture);
   const std::size_t before = form->Document().History().Steps();
   emit form->EditMenu->aboutToShow();
-  form->PasteMenu->trigger();
+  {
+    QString told;
+    std::size_t stepsWhenTold = 0;
+    answers.Then([&](QWidget* widget) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      ASSERT_NE(box, nullptr) << test::Describe(widget).toStdString();
+      EXPECT_EQ(box->icon(), QMessageBox::Information);
+      told = box->text();
+      stepsWhenTold = form->Document().History().Steps();
+      box->button(QMessageBox::Ok)->click();
+    });
+    form->PasteMenu->trigger();
+    answers.ExpectAllAnswered();
+    EXPECT_EQ(told.toStdString(),
+              "Only the top left 2 × 1 pixels of the 2 × 2 on the clipboard fit the selection "
+              "and were pasted; the rest was left out.");
+    EXPECT_EQ(stepsWhenTold, before + 1);
+  }
   EXPECT_EQ(form->Document().History().Steps(), before + 1);
   Tile moved = pasted;
   SetPixel(moved, 0, 0, 0);

@@ -662,10 +662,61 @@ TEST_F(ToolCanvasTest, DragsRedrawCancelAndConstrain) {
   }
 }
 
+// Shift held down before the press: a shape tool starts its shape
+// constrained (and lets it go free when Shift is let go before the release),
+// every other tool fills where pressed, one step either way.
+TEST_F(ToolCanvasTest, ShiftAtThePressConstrainsShapesAndFillsOtherwise) {
+  using Tool = TileCanvas::Tool;
+  const Cell a{3, 4}, b{21, 9};
+  struct Case {
+    Tool tool;
+    const char* label;
+    // The cells painted with Shift held to the release and with Shift let
+    // go before it; empty: the whole block filled.
+    std::vector<Cell> held, letGo;
+  };
+  const Case cases[] = {
+      {Tool::Pencil, "Fill", {}, {}},
+      {Tool::Line, "Line", Line(a, SnapLineEnd(a, b)), Line(a, b)},
+      {Tool::Rectangle, "Rectangle", Rectangle(a, ConstrainSquare(a, b), false),
+       Rectangle(a, b, false)},
+      {Tool::FilledRectangle, "Filled Rectangle", Rectangle(a, ConstrainSquare(a, b), true),
+       Rectangle(a, b, true)},
+      {Tool::Ellipse, "Ellipse", Ellipse(a, ConstrainSquare(a, b), false), Ellipse(a, b, false)},
+      {Tool::FilledEllipse, "Filled Ellipse", Ellipse(a, ConstrainSquare(a, b), true),
+       Ellipse(a, b, true)},
+      {Tool::Fill, "Fill", {}, {}},
+      {Tool::Pick, "Fill", {}, {}},
+      {Tool::Select, "Fill", {}, {}},
+  };
+  const std::vector<Tile> filled(4, Filled(3));
+  for (const Case& c : cases) {
+    canvas->SetTool(c.tool);
+    for (const bool letGo : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.tool)) + (letGo ? " let go" : " held"));
+      tiles.Load(std::vector<Tile>(4, Tile{}));
+      history.Clear();
+      Send(QEvent::KeyPress, Qt::Key_Shift, false, Qt::ShiftModifier);
+      QTest::mousePress(canvas.get(), Qt::LeftButton, Qt::ShiftModifier, Center(a.x, a.y));
+      QMouseEvent move(QEvent::MouseMove, Center(b.x, b.y), canvas->mapToGlobal(Center(b.x, b.y)),
+                       Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+      QApplication::sendEvent(canvas.get(), &move);
+      if (letGo) Send(QEvent::KeyRelease, Qt::Key_Shift);
+      Release({b.x, b.y}, letGo ? Qt::NoModifier : Qt::ShiftModifier);
+      if (!letGo) Send(QEvent::KeyRelease, Qt::Key_Shift);
+      const std::vector<Cell>& cells = letGo ? c.letGo : c.held;
+      EXPECT_FALSE(canvas->Drawing());
+      EXPECT_EQ(tiles.Tiles(), cells.empty() ? filled : With(cells));
+      EXPECT_EQ(history.Steps(), 1u);
+      EXPECT_EQ(history.UndoLabel(), c.label);
+    }
+  }
+}
+
 // From the keyboard: Space marks the start, the arrows move the end, Space
 // or Enter paints the shape and Escape drops it. The fill and pick tools act
-// on Space and on a left press; Shift + press fills and the right button
-// picks whatever the tool.
+// on Space and on a left press; Shift + press fills with a tool that draws no
+// shape, and the right button picks whatever the tool.
 TEST_F(ToolCanvasTest, KeysDriveEveryToolAndFillAndPickStayAtHand) {
   using Tool = TileCanvas::Tool;
   Focus();
@@ -712,7 +763,7 @@ TEST_F(ToolCanvasTest, KeysDriveEveryToolAndFillAndPickStayAtHand) {
   EXPECT_EQ(tiles.CurrentColor(), 1);
   EXPECT_EQ(history.Steps(), 1u);
 
-  canvas->SetTool(Tool::Ellipse);
+  canvas->SetTool(Tool::Select);
   history.Undo();
   tiles.SetCurrentColor(2);
   QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::ShiftModifier, Center(20, 20));
@@ -758,6 +809,7 @@ TEST_F(ToolCanvasTest, MirrorPaintingReflectsAcrossTheBlock) {
   tiles.Load({wall, Tile{}, Tile{}, Tile{}});
   history.Clear();
   canvas->SetMirror(true, false);
+  canvas->SetTool(Tool::Pencil);
   tiles.SetCurrentColor(2);
   QTest::mouseClick(canvas.get(), Qt::LeftButton, Qt::ShiftModifier, Center(1, 1));
   EXPECT_EQ(history.Steps(), 1u);

@@ -7,7 +7,8 @@ through AT-SPI.
 Starts EDITOR on the X server in DISPLAY with a file of 40 tiles, inside a
 D-Bus session of its own with the accessibility bus (at-spi2-core), and reads
 the window as Orca would, through pyatspi (python3-pyatspi): the list, its
-entries by name, which one is selected and shown, and what the editor tells
+entries by name, which one is selected and shown (also through the list's
+Selection interface, which selects a tile too), and what the editor tells
 when an entry is selected, focused, added, moved or removed; the colour
 swatches as a group of radio buttons and what the editor tells when another
 is chosen by a tool, by a key or by picking from the grid; the buttons' names
@@ -250,6 +251,35 @@ def read_the_list(pyatspi, reader, editor_process, env):
         [("object:state-changed:selected", "Tile 1", 0), ("object:state-changed:selected", "Tile 6", 1)],
     )
     check_equal(selected(), [5], "the selected entries after selecting the sixth")
+
+    # The selection as a screen reader asks a list for it: the one selected
+    # entry; selecting another child through it selects that tile.
+    tiles.clear_cache()
+    check("Selection" in tiles.get_interfaces(), "the tile list offers no Selection interface")
+    selection = tiles.querySelection()
+
+    def selected_children():
+        tiles.clear_cache()
+        return [selection.getSelectedChild(k).name for k in range(selection.nSelectedChildren)]
+
+    check_equal(selected_children(), ["Tile 6"], "the list's selected children")
+    check(selection.isChildSelected(5), "the sixth entry is not a selected child")
+    check(not selection.isChildSelected(0), "the first entry is still a selected child")
+    reader.take_events()
+    check(selection.selectChild(7), "the list refused to select its eighth child")
+    expect_events(
+        "selecting the eighth child",
+        [("object:state-changed:selected", "Tile 6", 0), ("object:state-changed:selected", "Tile 8", 1)],
+    )
+    check_equal(selected(), [7], "the selected entries after selecting the eighth child")
+    check_equal(selected_children(), ["Tile 8"], "the selected children after selecting the eighth")
+    # The one selected tile stays selected: it cannot be deselected or
+    # joined by others.
+    check(not selection.deselectSelectedChild(0), "the list deselected its only selected child")
+    check(not selection.selectAll(), "the list selected all its children")
+    check_equal(selected_children(), ["Tile 8"], "the selected children after refusals")
+    check(selection.selectChild(5), "the list refused to select its sixth child")
+    reader.wait_for("the sixth child selected again", lambda: selected() == [5])
 
     # Into the list with the keyboard focus: the list, then its current
     # entry; End goes to the last entry and shows it.

@@ -816,6 +816,33 @@ TEST_F(TileListAccessibilityTest, ToolsSelectEntriesThroughTheTable) {
   EXPECT_EQ(SelectedRows(), std::vector<int>{40});
 }
 
+// The selection as a screen reader's bridge asks a list for it: the one
+// selected entry, from the table's selected cells (what the AT-SPI bridge
+// answers with before Qt 6.5) and, where Qt has it, the selection
+// interface, through which selecting an entry selects its row.
+TEST_F(TileListAccessibilityTest, ToolsReadAndChangeTheSelectionOfTheList) {
+  view->setCurrentIndex(Index(7));
+  QAccessibleTableInterface* table = List()->tableInterface();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->selectedCellCount(), 1);
+  EXPECT_EQ(table->selectedCells(), QList<QAccessibleInterface*>{Entry(7)});
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+  QAccessibleSelectionInterface* selection = List()->selectionInterface();
+  ASSERT_NE(selection, nullptr);
+  EXPECT_EQ(selection->selectedItemCount(), 1);
+  EXPECT_EQ(selection->selectedItems(), QList<QAccessibleInterface*>{Entry(7)});
+  EXPECT_TRUE(selection->select(Entry(30)));
+  EXPECT_EQ(CurrentRow(), 30);
+  EXPECT_EQ(SelectedRows(), std::vector<int>{30});
+  EXPECT_EQ(selection->selectedItems(), QList<QAccessibleInterface*>{Entry(30)});
+  // One entry stays selected.
+  EXPECT_FALSE(selection->unselect(Entry(30)));
+  EXPECT_FALSE(selection->clear());
+  EXPECT_FALSE(selection->selectAll());
+  EXPECT_EQ(SelectedRows(), std::vector<int>{30});
+#endif
+}
+
 // Gestures and changes of rows work as before once a tool has asked for the
 // list and its entries, and the entries show the outcome.
 TEST_F(TileListAccessibilityTest, WorksOnceAToolHasReadTheList) {

@@ -8,8 +8,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -46,6 +48,8 @@ struct Language {
   QStringList alike;
   QString notAFile;    // what a reader says of a named pipe
   QString quotedPipe;  // "%1" in the language's quotation marks
+  // A paste into the selected tile of a picture of 2 and of 6 tiles.
+  QString oneTileLeftOut, fiveTilesLeftOut;
 };
 
 const Language kLanguages[] = {
@@ -59,7 +63,12 @@ const Language kLanguages[] = {
      "2 tuiles vides ont été omises.",
      {"Rectangle", "Ellipse"},
      "Ce n'est pas un fichier ordinaire",
-     "«\u00a0%1\u00a0»"},
+     "«\u00a0%1\u00a0»",
+     "Seule la tuile en haut à gauche de l'image a été collée\u00a0; l'autre tuile qu'elle "
+     "contient a été laissée de côté. «\u00a0Coller comme nouvelle tuile\u00a0» les prend toutes.",
+     "Seule la tuile en haut à gauche de l'image a été collée\u00a0; les 5 autres tuiles "
+     "qu'elle contient ont été laissées de côté. «\u00a0Coller comme nouvelle tuile\u00a0» les "
+     "prend toutes."},
     {"de",
      {"Datei", "Bearbeiten", "Kachel", "Ansicht", "Werkzeuge", "Hilfe"},
      "Rückgängig: Malen",
@@ -70,7 +79,11 @@ const Language kLanguages[] = {
      "2 leere Kacheln wurden übersprungen.",
      {"Block", "Ellipse"},
      "Keine reguläre Datei",
-     "„%1“"},
+     "„%1“",
+     "Nur die Kachel oben links im Bild wurde eingefügt; die andere Kachel darin wurde "
+     "weggelassen. „Als neue Kachel einfügen“ übernimmt alle.",
+     "Nur die Kachel oben links im Bild wurde eingefügt; die 5 anderen Kacheln darin wurden "
+     "weggelassen. „Als neue Kachel einfügen“ übernimmt alle."},
 };
 
 void PrintTo(const Language& language, std::ostream* out) {
@@ -180,6 +193,22 @@ TEST_P(TranslatedWindowTest, MenusUndoAndQtsButtonsSpeakTheLanguage) {
 
 // A count in a message, at 1 and at 2: each language's own singular and
 // plural sentence.
+// How many tiles a paste into the selected tile left out, in the language's
+// singular and plural.
+TEST_P(TranslatedWindowTest, TilesLeftOutOfAPasteTakeTheLanguagesForms) {
+  const Language& language = GetParam();
+  for (const auto& [size, expected] : {std::pair{QSize(32, 16), language.oneTileLeftOut},
+                                       std::pair{QSize(48, 32), language.fiveTilesLeftOut}}) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QGuiApplication::clipboard()->setImage(picture);
+    const auto told = answers.AnswerBox(QMessageBox::Ok);
+    form->PasteMenuClick();
+    answers.ExpectAllAnswered();
+    EXPECT_EQ(told->text, expected) << size.width();
+  }
+}
+
 TEST_P(TranslatedWindowTest, CountsTakeTheLanguagesForms) {
   const Language& language = GetParam();
   Tile mark{};

@@ -11,11 +11,12 @@
 // Mouse, with the pencil: a left press paints the cell under the pointer and
 // a drag paints every cell on the way, without gaps; the release ends the
 // stroke. With a line, rectangle or ellipse, a left press marks one end, a
-// drag shows the shape to the pointer (Shift: a line at 0, 45 or 90 degrees,
-// a square box) and the release paints it; Escape cancels it. The fill and
-// pick tools fill or pick where pressed. With every tool, Shift and a left
-// press fills the region under the pointer, and a right press picks the
-// colour under the pointer. With mirror painting on, everything painted is
+// drag shows the shape to the pointer (Shift, held at the press or pressed
+// during the drag: a line at 0, 45 or 90 degrees, a square box) and the
+// release paints it; Escape cancels it. The fill and pick tools fill or pick
+// where pressed. With the other tools, Shift and a left press fills the
+// region under the pointer. With every tool, a right press picks the colour
+// under the pointer. With mirror painting on, everything painted is
 // painted again reflected across the middle of the block.
 //
 // Keyboard, while the grid has the focus: the arrows move the cursor, Space
@@ -205,7 +206,7 @@ class TileCanvas : public QWidget {
   void PaintCells(const std::vector<Cell>& cells);
   std::vector<Cell> Mirrored(const std::vector<Cell>& cells) const;
   bool ShapeTool() const;
-  void BeginShape(Source source, QPoint cell);
+  void BeginShape(Source source, QPoint cell, bool constrain);
   // The shape from its start to `end`, drawn anew on the working copy.
   void MoveShapeEnd(QPoint end, bool constrain);
   std::vector<Cell> ShapeCells() const;

@@ -34,10 +34,17 @@ std::vector<Tile> TilesFromClipboard();
 // Puts a selection's pixels on the clipboard as a picture in the palette's
 // exact grays; places without a pixel are white.
 void CopyPixelsToClipboard(const Pixels& pixels);
+// What a paste into a selection takes: the pixels, and the width and height
+// of the whole tile or picture they were taken from.
+struct ClipboardPixels {
+  Pixels pixels;
+  int wholeWidth = 0;
+  int wholeHeight = 0;
+};
 // The pixels a paste into a selection of that size takes from the clipboard
 // now: the tile under the tile format, or else the picture's grays, only
 // their top left maxWidth x maxHeight. Nothing when the clipboard has
 // neither; throws BadPicture for a picture that cannot be pasted.
-std::optional<Pixels> PixelsFromClipboard(int maxWidth, int maxHeight);
+std::optional<ClipboardPixels> PixelsFromClipboard(int maxWidth, int maxHeight);
 
 }  // namespace kestrova
