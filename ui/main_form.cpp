@@ -73,6 +73,10 @@ constexpr int kZoomStoreDelay = 1000;  // ms after the last zoom step
 // from there, a title bar's height apart.
 constexpr QPoint kFirstWindowAt(230, 108);
 constexpr int kPreviewGap = 8;  // between the main window and the preview
+// The desktop's frame as guessed before it is known: as tall a title bar as
+// common desktops draw, and thin borders.
+constexpr int kGuessedTitleBar = 36;
+constexpr int kGuessedBorder = 4;
 
 // The tools of the Tools menu, in the order of TileCanvas::Tool.
 struct ToolItem {
@@ -219,7 +223,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   slot_ = slot.valid() ? slot.get() : std::make_unique<WindowSlot>();
   move(kFirstWindowAt + QPoint(1, 1) * TitleBarHeight(this) * slot_->Number());
   // The zoom chosen last, as far as the screen allows.
-  SetCellSize(std::min(StoredCellSize(), LargestFittingCellSize()));
+  zoom_ = StoredCellSize();
+  FitZoom();
   setAcceptDrops(true);
   StartRecovery();
   qApp->installEventFilter(this);
@@ -454,6 +459,10 @@ void TMainForm::ApplyLayout() {
   layout()->activate();
 }
 
+void TMainForm::FitZoom() {
+  SetCellSize(std::min(zoom_, LargestFittingCellSize()));
+}
+
 void TMainForm::SetCellSize(int cellSize) {
   if (cellSize != layout_.cellSize || blockAcross_ != layout_.across ||
       blockDown_ != layout_.down) {
@@ -471,27 +480,31 @@ QRect TMainForm::ScreenArea() const {
   return holder ? holder->availableGeometry() : QRect();
 }
 
+QMargins TMainForm::FrameMargins() const {
+  const QWindow* own = windowHandle();
+  if (frameKnown_ && own) return own->frameMargins();
+  // Before the desktop has framed the window, another window of the editor
+  // shows what its frame is like; without one, allow a tall title bar and
+  // borders, and correct once the real frame is known.
+  for (const QWindow* other : QGuiApplication::topLevelWindows()) {
+    if (other != own && other->type() == Qt::Window && other->isExposed() &&
+        !other->frameMargins().isNull()) {
+      return other->frameMargins();
+    }
+  }
+  return QMargins(kGuessedBorder, std::max(TitleBarHeight(this), kGuessedTitleBar), kGuessedBorder,
+                  kGuessedBorder);
+}
+
 QSize TMainForm::Chrome() const {
   // The layout's hint: the window's size may not have followed it yet.
-  QSize chrome = sizeHint() - centralWidget()->size();
-  if (isVisible()) {
-    chrome += frameGeometry().size() - geometry().size();
-  } else {
-    // The desktop's frame is not known before the window is shown; allow a
-    // title bar. The first showing checks again with the real frame.
-    chrome += QSize(0, TitleBarHeight(this));
-  }
-  return chrome;
+  const QMargins frame = FrameMargins();
+  return sizeHint() - centralWidget()->size() +
+         QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
 int TMainForm::LargestFittingCellSize() const {
-  const QSize room = ScreenArea().size() - Chrome();
-  int largest = kGridCellSizes[0];
-  for (int cellSize : kGridCellSizes) {
-    const QSize client = LayOutWindow(cellSize, labelWidth_, blockAcross_, blockDown_).client;
-    if (client.width() <= room.width() && client.height() <= room.height()) largest = cellSize;
-  }
-  return largest;
+  return FittingCellSize(ScreenArea().size(), Chrome(), labelWidth_, blockAcross_, blockDown_);
 }
 
 void TMainForm::KeepOnScreen() {
@@ -508,13 +521,16 @@ void TMainForm::UpdateZoomActions() {
   const int largest = LargestFittingCellSize();
   ZoomInMenu->setEnabled(CellSize() < largest);
   ZoomOutMenu->setEnabled(CellSize() > kGridCellSizes[0]);
-  ActualSizeMenu->setEnabled(CellSize() != kGridCell);
+  // Where the actual size does not fit, the grid is already as near to it
+  // as it can be.
+  ActualSizeMenu->setEnabled(CellSize() != std::min(kGridCell, largest));
 }
 
 void TMainForm::ZoomInMenuClick() {
   const int largest = LargestFittingCellSize();
   for (int cellSize : kGridCellSizes) {
     if (cellSize > CellSize() && cellSize <= largest) {
+      zoom_ = cellSize;
       SetCellSize(cellSize);
       RememberCellSize();
       return;
@@ -526,6 +542,7 @@ void TMainForm::ZoomInMenuClick() {
 void TMainForm::ZoomOutMenuClick() {
   for (auto size = std::rbegin(kGridCellSizes); size != std::rend(kGridCellSizes); ++size) {
     if (*size < CellSize()) {
+      zoom_ = *size;
       SetCellSize(*size);
       RememberCellSize();
       return;
@@ -535,7 +552,8 @@ void TMainForm::ZoomOutMenuClick() {
 }
 
 void TMainForm::ActualSizeMenuClick() {
-  SetCellSize(kGridCell);
+  zoom_ = kGridCell;
+  FitZoom();
   RememberCellSize();
 }
 
@@ -546,7 +564,7 @@ void TMainForm::RememberCellSize() {
     zoomStoreTimer_ = new QTimer(this);
     zoomStoreTimer_->setSingleShot(true);
     zoomStoreTimer_->setInterval(kZoomStoreDelay);
-    connect(zoomStoreTimer_, &QTimer::timeout, this, [this] { StoreCellSize(CellSize()); });
+    connect(zoomStoreTimer_, &QTimer::timeout, this, [this] { StoreCellSize(zoom_); });
   }
   zoomStoreTimer_->start();
 }
@@ -554,12 +572,13 @@ void TMainForm::RememberCellSize() {
 void TMainForm::StorePendingCellSize() {
   if (zoomStoreTimer_ && zoomStoreTimer_->isActive()) {
     zoomStoreTimer_->stop();
-    StoreCellSize(CellSize());
+    StoreCellSize(zoom_);
   }
 }
 
 void TMainForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange) CheckFrame();
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
     UpdateToolIcons();
   // Back from another program, which may have changed the file.
@@ -586,9 +605,23 @@ void TMainForm::showEvent(QShowEvent* event) {
   if (QWindow* window = windowHandle()) {
     connect(window, &QWindow::screenChanged, this, [this] { UpdateZoomActions(); });
   }
-  // Once shown, the window has the desktop's frame: make sure it still fits.
-  QTimer::singleShot(0, this,
-                     [this] { SetCellSize(std::min(CellSize(), LargestFittingCellSize())); });
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  CheckFrame();
+}
+
+void TMainForm::CheckFrame() {
+  // A desktop frames a window as it maps it, and may change the frame later.
+  if (frameKnown_ && windowHandle() && windowHandle()->frameMargins() != fittedFrame_) FrameKnown();
+}
+
+void TMainForm::FrameKnown() {
+  frameKnown_ = true;
+  fittedFrame_ = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  // The zoom asked for, with the real frame in place of the guess.
+  FitZoom();
 }
 
 template <typename Handler>
@@ -997,8 +1030,11 @@ void TMainForm::SetBlockSize(int across, int down) {
   QSettings settings;
   settings.setValue(QLatin1String(kBlockAcrossKey), across);
   settings.setValue(QLatin1String(kBlockDownKey), down);
-  // The grid shows the block at the largest zoom at which it fits.
-  SetCellSize(std::min(CellSize(), LargestFittingCellSize()));
+  // The grid shows the block at the largest zoom at which it fits, and keeps
+  // that zoom for the next block; cells smaller than the actual size are
+  // only for the block that needs them.
+  FitZoom();
+  zoom_ = std::max(CellSize(), kGridCell);
   if (Preview) Preview->FitBlock();
   emit blockSizeChanged(across, down);
 }
@@ -1645,6 +1681,11 @@ void TMainForm::IconTimerTimer() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // Once the window shows, the desktop has framed it.
+  if (type == QEvent::Expose && !frameKnown_ && placed_ && watched == windowHandle() &&
+      windowHandle()->isExposed()) {
+    QTimer::singleShot(0, this, [this] { FrameKnown(); });
+  }
   // From the name box taking the focus to its losing it, what is typed is
   // one renaming.
   if (type == QEvent::FocusIn && watched == VarNameEdit) document_.BeginRename();

@@ -29,10 +29,10 @@ QString ColorName(ColorIndex color) {
   return QCoreApplication::translate("Colour", names[color & 3u]);
 }
 
-// The nearest of the cell sizes the grid zooms through.
+// The nearest of the cell sizes the grid can have.
 int NearestCellSize(int cellSize) {
-  int nearest = kGridCellSizes[0];
-  for (int size : kGridCellSizes) {
+  int nearest = kEveryGridCellSize[0];
+  for (int size : kEveryGridCellSize) {
     if (std::abs(size - cellSize) < std::abs(nearest - cellSize)) nearest = size;
   }
   return nearest;

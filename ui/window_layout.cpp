@@ -86,4 +86,14 @@ WindowLayout LayOutWindow(int cellSize, int labelWidth, int across, int down) {
   return layout;
 }
 
+int FittingCellSize(const QSize& area, const QSize& chrome, int labelWidth, int across, int down) {
+  const QSize room = area - chrome;
+  int largest = kEveryGridCellSize[0];
+  for (int cellSize : kEveryGridCellSize) {
+    const QSize client = LayOutWindow(cellSize, labelWidth, across, down).client;
+    if (client.width() <= room.width() && client.height() <= room.height()) largest = cellSize;
+  }
+  return largest;
+}
+
 }  // namespace kestrova

@@ -23,17 +23,32 @@ QPoint FitInside(const QRect& frame, const QRect& area) {
 }
 
 QPoint PlaceBeside(const QRect& owner, const QSize& frame, const QRect& area, int gap) {
-  const int right = owner.right() + 1 + gap;
-  const int left = owner.left() - gap - frame.width();
-  int x;
-  if (right + frame.width() <= area.right() + 1) {
-    x = right;
-  } else if (left >= area.left()) {
-    x = left;
-  } else {
-    x = right;  // FitInside brings it back as little as it must
+  // Each side in turn, kept in the area; then the area's corners.
+  const QPoint tries[] = {
+      {owner.right() + 1 + gap, owner.top()},
+      {owner.left() - gap - frame.width(), owner.top()},
+      {owner.left(), owner.bottom() + 1 + gap},
+      {owner.left(), owner.top() - gap - frame.height()},
+      area.topLeft(),
+      {area.right() + 1 - frame.width(), area.top()},
+      {area.left(), area.bottom() + 1 - frame.height()},
+      {area.right() + 1 - frame.width(), area.bottom() + 1 - frame.height()},
+  };
+  const auto covered = [&](QPoint at) {
+    const QRect common = QRect(at, frame).intersected(owner);
+    return common.isEmpty() ? 0LL : static_cast<long long>(common.width()) * common.height();
+  };
+  QPoint best = FitInside(QRect(tries[0], frame), area);
+  long long least = covered(best);
+  for (const QPoint& at : tries) {
+    if (least == 0) break;
+    const QPoint inside = FitInside(QRect(at, frame), area);
+    if (const long long c = covered(inside); c < least) {
+      best = inside;
+      least = c;
+    }
   }
-  return FitInside(QRect(QPoint(x, owner.top()), frame), area);
+  return best;
 }
 
 WindowSlot::WindowSlot(const QString& folder) {

@@ -288,7 +288,7 @@ TEST_F(EditToolsTest, ToolsMenuKeysAndButtonsChooseTheTool) {
   EXPECT_TRUE(form->DrawBox->MirrorHorizontal());
   EXPECT_FALSE(form->DrawBox->MirrorVertical());
 
-  for (int cellSize : kGridCellSizes) {
+  for (int cellSize : kEveryGridCellSize) {
     for (auto [across, down] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{4, 4}}) {
       SCOPED_TRACE(std::to_string(cellSize) + " " + std::to_string(across) + "x" +
                    std::to_string(down));

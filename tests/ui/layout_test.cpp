@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,56 @@ TEST(WindowLayout, ALongLabelWidensTheWindowAndMovesTheBox) {
   EXPECT_EQ(LayOutWindow(16, 250).client, LayOutWindow(16, 0).client);
 }
 
+// The largest cell at which the window, with what surrounds its client area
+// (a menu bar of 19 pixels, and the desktop's frame where it has one), fits
+// in the screen's available area; cells of 6 and 4 where a block does not fit
+// at the actual size.
+TEST(WindowLayout, TheLargestCellThatFitsTheScreen) {
+  const QSize menuBar(0, 19);
+  const QSize framed = menuBar + QSize(4 + 4, 36 + 4);  // borders and a tall title bar
+  struct Case {
+    QSize area, chrome;
+    int across, down;
+    int expected;
+  } const cases[] = {
+      // One tile: 783 x 603 at 32, 655 x 475 at 24.
+      {{800, 600}, menuBar, 1, 1, 24},
+      {{800, 600}, framed, 1, 1, 24},
+      {{1024, 768}, framed, 1, 1, 32},
+      // 4 x 4: 783 x 603 at 8, 655 x 475 at 6, 527 x 347 at 4.
+      {{800, 600}, menuBar, 4, 4, 6},
+      {{800, 600}, framed, 4, 4, 6},
+      {{640, 480}, framed, 4, 4, 4},
+      {{320, 240}, framed, 4, 4, 4},  // nothing fits: the smallest
+      {{1280, 1024}, framed, 4, 4, 12},
+      // 2319 x 2139 at 32: it fits a 3840 x 2160 screen only without a title bar.
+      {{3840, 2160}, menuBar, 4, 4, 32},
+      {{3840, 2160}, framed, 4, 4, 24},
+      // A 2 x 1 block is limited by the width: 1039 pixels at 24.
+      {{1024, 768}, framed, 2, 1, 16},
+      {{1280, 1024}, framed, 2, 2, 24},
+      {{1920, 1080}, framed, 3, 3, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.area.width()) + "x" + std::to_string(c.area.height()) + ", " +
+                 std::to_string(c.across) + "x" + std::to_string(c.down) + ", chrome " +
+                 std::to_string(c.chrome.height()));
+    const int cell = FittingCellSize(c.area, c.chrome, 0, c.across, c.down);
+    EXPECT_EQ(cell, c.expected);
+    // The window at that cell fits, unless nothing does; at the next it would not.
+    const auto fits = [&](int size) {
+      const QSize window = LayOutWindow(size, 0, c.across, c.down).client + c.chrome;
+      return window.width() <= c.area.width() && window.height() <= c.area.height();
+    };
+    EXPECT_TRUE(fits(cell) || cell == kEveryGridCellSize[0]);
+    const auto next =
+        std::upper_bound(std::begin(kEveryGridCellSize), std::end(kEveryGridCellSize), cell);
+    if (next != std::end(kEveryGridCellSize)) {
+      EXPECT_FALSE(fits(*next)) << *next;
+    }
+  }
+}
+
 TEST(WindowPlacement, FitInsideMovesTheLeastThatShowsTheWholeFrame) {
   const QRect area(0, 30, 800, 570);  // a panel along the top of an 800 x 600 screen
   struct Case {
@@ -149,24 +200,62 @@ TEST(WindowPlacement, FitInsideMovesTheLeastThatShowsTheWholeFrame) {
   }
 }
 
+// The preview goes where it covers none of the main window: right, left,
+// below, above; and where the screen has no such room, where it covers least.
 TEST(WindowPlacement, BesideTheOwnerWhereItFits) {
-  const QRect area(0, 0, 1000, 700);
-  const QSize tool(180, 140);
   struct Case {
-    QRect owner;
+    const char* what;
+    QRect area, owner;
+    QSize tool;
     QPoint expected;
   } const cases[] = {
-      {{100, 100, 400, 300}, {508, 100}},  // on the right
-      {{600, 100, 400, 300}, {412, 100}},  // no room on the right: on the left
-      {{812, 100, 188, 300}, {624, 100}},  // ...even when the owner is narrow
-      {{80, 100, 840, 300}, {820, 100}},   // room on neither side: inside, over the owner
-      {{100, 620, 400, 80}, {508, 560}},   // near the bottom: raised to show whole
-      {{100, -40, 400, 300}, {508, 0}},    // above the top: lowered
+      {"on the right", {0, 0, 1000, 700}, {100, 100, 400, 300}, {180, 140}, {508, 100}},
+      {"no room on the right: on the left",
+       {0, 0, 1000, 700},
+       {600, 100, 400, 300},
+       {180, 140},
+       {412, 100}},
+      {"...even when the owner is narrow",
+       {0, 0, 1000, 700},
+       {812, 100, 188, 300},
+       {180, 140},
+       {624, 100}},
+      {"room on neither side: below",
+       {0, 0, 1000, 700},
+       {80, 100, 840, 300},
+       {180, 140},
+       {80, 408}},
+      {"nor below: above", {0, 0, 1000, 700}, {80, 400, 840, 280}, {180, 140}, {80, 252}},
+      {"near the bottom: raised to show whole",
+       {0, 0, 1000, 700},
+       {100, 620, 400, 80},
+       {180, 140},
+       {508, 560}},
+      {"above the top: lowered", {0, 0, 1000, 700}, {100, -40, 400, 300}, {180, 140}, {508, 0}},
+      // A 2 x 2 block's preview beside a window at 16-pixel cells, opened
+      // where editors open on a 1280 x 1024 screen.
+      {"a wide window on 1280 x 1024: below",
+       {0, 0, 1280, 1024},
+       {230, 108, 783, 650},
+       {320, 230},
+       {230, 766}},
+      {"an area below a panel: below the owner, inside it",
+       {0, 30, 1000, 670},
+       {80, 30, 840, 500},
+       {180, 140},
+       {80, 538}},
+      // No room anywhere: a corner of the screen, which covers the least.
+      {"no room anywhere: covers the least",
+       {0, 0, 1000, 700},
+       {10, 10, 980, 680},
+       {180, 140},
+       {0, 0}},
   };
   for (const Case& c : cases) {
-    const QPoint at = PlaceBeside(c.owner, tool, area, 8);
-    EXPECT_EQ(at, c.expected) << c.owner.x() << "," << c.owner.y();
-    EXPECT_TRUE(area.contains(QRect(at, tool)));
+    SCOPED_TRACE(c.what);
+    const QPoint at = PlaceBeside(c.owner, c.tool, c.area, 8);
+    EXPECT_EQ(at, c.expected);
+    EXPECT_TRUE(c.area.contains(QRect(at, c.tool)));
   }
 }
 

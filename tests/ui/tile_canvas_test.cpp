@@ -104,7 +104,7 @@ class TileCanvasTest : public testing::Test {
 
 TEST_F(TileCanvasTest, ShowsTheTileExactlyAtEveryCellSize) {
   Start(FourColours());
-  for (int cell : kGridCellSizes) {
+  for (int cell : kEveryGridCellSize) {
     SCOPED_TRACE(cell);
     canvas->SetCellSize(cell);
     EXPECT_EQ(canvas->CellSize(), cell);
@@ -132,7 +132,7 @@ TEST_F(TileCanvasTest, AStrokeIsOneGapFreeStepAtEveryCellSize) {
   for (int x = 1; x <= 9; ++x) line.insert({x, 1});
   for (int y = 1; y <= 9; ++y) line.insert({9, y});
   for (int x = 9; x <= 15; ++x) line.insert({x, 9});
-  for (int cell : kGridCellSizes) {
+  for (int cell : kEveryGridCellSize) {
     SCOPED_TRACE(cell);
     canvas->SetCellSize(cell);
     Start(Tile{});
@@ -344,7 +344,7 @@ TEST_F(TileCanvasTest, TheCursorShowsOnlyWhileTheKeyboardIsUsed) {
   Tile tile{};
   SetPixel(tile, 3, 2, 2);
   SetPixel(tile, 4, 2, 3);
-  for (int cell : kGridCellSizes) {
+  for (int cell : kEveryGridCellSize) {
     SCOPED_TRACE(cell);
     canvas->SetCellSize(cell);
     Start(tile);
@@ -402,7 +402,7 @@ TEST_F(TileCanvasTest, TheCursorShowsOnlyWhileTheKeyboardIsUsed) {
 TEST_F(TileCanvasTest, GridLinesAreEvenAtFractionalPixelRatios) {
   const QColor navy = kGridLineColor;
   for (qreal ratio : {1.25, 1.5, 2.0}) {
-    for (int cell : kGridCellSizes) {
+    for (int cell : kEveryGridCellSize) {
       SCOPED_TRACE(std::to_string(ratio) + " at " + std::to_string(cell));
       canvas->SetCellSize(cell);
       const QImage picture = canvas->Picture(ratio);

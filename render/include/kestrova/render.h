@@ -19,6 +19,11 @@ inline constexpr int kGridCell = 8;                          // the cell size at
 inline constexpr int kGridSize = kTileSide * kGridCell + 1;  // 129: the last grid line included
 // The cell sizes the editing grid zooms through, smallest first.
 inline constexpr int kGridCellSizes[] = {8, 12, 16, 24, 32};
+// The smaller cells a block's grid takes on a screen too small for it at
+// the actual size, smallest first; the zoom never steps to them.
+inline constexpr int kSmallGridCellSizes[] = {4, 6};
+// Every cell size the grid can have, smallest first.
+inline constexpr int kEveryGridCellSize[] = {4, 6, 8, 12, 16, 24, 32};
 // The side of the editing grid at a cell size: every cell and the last line.
 inline constexpr int GridSide(int cellSize) {
   return kTileSide * cellSize + 1;

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QMargins>
 #include <QString>
 #include <exception>
 #include <memory>
@@ -259,12 +260,13 @@ class TMainForm : public QMainWindow {
   // Watches the document's file for other programs' changes.
   DocumentFileWatch* FileWatch() const { return fileWatch_; }
 
-  // The side of a cell of the editing grid, one of kGridCellSizes.
+  // The side of a cell of the editing grid: one of kGridCellSizes, or of
+  // kSmallGridCellSizes while the block fits the screen only that small.
   int CellSize() const { return layout_.cellSize; }
   // Where the controls are at the current zoom.
   const WindowLayout& Layout() const { return layout_; }
-  // The largest cell size at which the whole window fits in the available
-  // area of the screen that holds it.
+  // The largest cell size at which the whole window, frame and title bar
+  // included, fits in the available area of the screen that holds it.
   int LargestFittingCellSize() const;
 
  signals:
@@ -274,6 +276,8 @@ class TMainForm : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // The desktop may add or change its frame once the window is shown.
+  void moveEvent(QMoveEvent* event) override;
   // The tools' pictures follow the palette.
   void changeEvent(QEvent* event) override;
   void UpdateToolIcons();
@@ -297,11 +301,20 @@ class TMainForm : public QMainWindow {
   // Lays the controls out for a cell size and fits the window to them, on
   // its screen.
   void SetCellSize(int cellSize);
+  // Shows the zoom asked for, or the largest cell size below it that fits.
+  void FitZoom();
+  // Fits the zoom to the desktop's frame, now known.
+  void FrameKnown();
+  // Fits it again when the desktop has changed the frame since.
+  void CheckFrame();
   void ApplyLayout();
   void UpdateZoomActions();
   // What the window adds around its client area: the menu bar and the
   // frame the desktop draws.
   QSize Chrome() const;
+  // The desktop's frame around the window, once it is known; until then,
+  // that of another window of the editor or a generous guess.
+  QMargins FrameMargins() const;
   // The available area of the screen that holds the window.
   QRect ScreenArea() const;
   // Moves the window where its whole frame is in ScreenArea.
@@ -381,7 +394,10 @@ class TMainForm : public QMainWindow {
   WindowLayout layout_;
   int labelWidth_ = 0;
   std::unique_ptr<WindowSlot> slot_;
-  bool placed_ = false;               // the first showing has checked the real frame
+  bool placed_ = false;               // the window has been shown
+  bool frameKnown_ = false;           // and exposed, with the desktop's frame
+  QMargins fittedFrame_;              // the frame the zoom was last fitted with
+  int zoom_ = 8;                      // the zoom asked for, one of kGridCellSizes
   QTimer* zoomStoreTimer_ = nullptr;  // made at the first zoom step
 };
 

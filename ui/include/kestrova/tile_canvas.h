@@ -77,7 +77,7 @@ class TileCanvas : public QWidget {
   ~TileCanvas() override;
 
   // The side of a cell in pixels at a device pixel ratio of 1; one of
-  // kGridCellSizes. Other sizes are taken as the nearest of them.
+  // kEveryGridCellSize. Other sizes are taken as the nearest of them.
   void SetCellSize(int cellSize);
   int CellSize() const { return cellSize_; }
   void SetShowGrid(bool show);

@@ -37,4 +37,11 @@ struct WindowLayout {
 // the grid shows.
 WindowLayout LayOutWindow(int cellSize, int labelWidth, int across = 1, int down = 1);
 
+// The largest cell size at which the window showing a block of across x down
+// tiles fits in `area`, the available area of its screen, with `chrome`
+// around its client area (the menu bar, the frame and the title bar): a zoom
+// step of kGridCellSizes, or one of the smaller kSmallGridCellSizes where not
+// even the actual size fits; the smallest of those where nothing fits.
+int FittingCellSize(const QSize& area, const QSize& chrome, int labelWidth, int across, int down);
+
 }  // namespace kestrova

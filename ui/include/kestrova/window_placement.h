@@ -16,8 +16,10 @@ namespace kestrova {
 QPoint FitInside(const QRect& frame, const QRect& area);
 
 // The top left of a window frame of the given size beside owner, `gap`
-// pixels from it: on its right where it fits in area, else on its left,
-// else inside area where it overlaps the owner the least to the right.
+// pixels from it and wholly in area, where it covers no part of the owner:
+// on its right, else on its left, else below it, else above it. Where the
+// area has no such room, wherever in it the frame covers the least of the
+// owner.
 QPoint PlaceBeside(const QRect& owner, const QSize& frame, const QRect& area, int gap);
 
 // Each running editor holds a numbered slot, the lowest free one, so that
