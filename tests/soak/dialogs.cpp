@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
@@ -16,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kestrova/go_to_tile_dialog.h"
 #include "kestrova/transfer_dialogs.h"
 #include "soak.h"
 
@@ -69,10 +69,10 @@ void Soak::Answer(QWidget* modal) {
     AnswerFileDialog(dialog);
     return;
   }
-  if (auto* input = qobject_cast<QInputDialog*>(modal); input && gotoAnswer_) {
-    auto* box = input->findChild<QSpinBox*>();
-    if (gotoAnswer_->cancel || !box) {
-      Note(box ? "number box: cancelled" : "number box without a spin box: cancelled");
+  if (auto* input = qobject_cast<GoToTileDialog*>(modal); input && gotoAnswer_) {
+    QLineEdit* box = input->NumberBox;
+    if (gotoAnswer_->cancel) {
+      Note("number box: cancelled");
       QTest::keyClick(input, Qt::Key_Escape);
       if (input->isVisible()) input->reject();
       return;
@@ -80,6 +80,7 @@ void Soak::Answer(QWidget* modal) {
     box->setFocus(Qt::TabFocusReason);
     box->selectAll();
     QTest::keyClicks(box, QString::number(gotoAnswer_->number));
+    gotoAnswer_->shown = box->text();
     Note(
         QStringLiteral("number box: typed %1, shows %2").arg(gotoAnswer_->number).arg(box->text()));
     QTest::keyClick(box, Qt::Key_Return);
