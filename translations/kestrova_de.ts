@@ -778,6 +778,17 @@ Verweis auf --help), endet mit einem Wert ungleich null und schreibt nichts.
     </message>
 </context>
 <context>
+    <name>kestrova::GoToTileDialog</name>
+    <message>
+        <source>Go to Tile</source>
+        <translation>Zu Kachel springen</translation>
+    </message>
+    <message>
+        <source>Type the number of the tile to go to, from 1 to %L1.</source>
+        <translation>Geben Sie die Nummer der Kachel ein, zu der gesprungen werden soll (1 bis %L1).</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::ImportPictureDialog</name>
     <message>
         <source>Import Picture</source>
@@ -940,14 +951,6 @@ Verweis auf --help), endet mit einem Wert ungleich null und schreibt nichts.
         <translation>&amp;1 × 1</translation>
     </message>
     <message>
-        <source>&amp;2 × 1</source>
-        <translation>&amp;2 × 1</translation>
-    </message>
-    <message>
-        <source>1 × &amp;2</source>
-        <translation>1 × &amp;2</translation>
-    </message>
-    <message>
         <source>2 × &amp;2</source>
         <translation>2 × &amp;2</translation>
     </message>
@@ -1081,18 +1084,6 @@ Verweis auf --help), endet mit einem Wert ungleich null und schreibt nichts.
         <translation>Als &amp;neue Kachel einfügen</translation>
     </message>
     <message>
-        <source>&amp;Remove Tile</source>
-        <translation>&amp;Kachel entfernen</translation>
-    </message>
-    <message>
-        <source>Move Tile &amp;Up</source>
-        <translation>Kachel nach o&amp;ben verschieben</translation>
-    </message>
-    <message>
-        <source>Move Tile &amp;Down</source>
-        <translation>Kachel nach un&amp;ten verschieben</translation>
-    </message>
-    <message>
         <source>&amp;Go to Tile…</source>
         <translation>Zu Kachel &amp;springen…</translation>
     </message>
@@ -1161,20 +1152,12 @@ Verweis auf --help), endet mit einem Wert ungleich null und schreibt nichts.
         <translation>&amp;Kachel</translation>
     </message>
     <message>
-        <source>Drawing &amp;Colour</source>
-        <translation>&amp;Zeichenfarbe</translation>
-    </message>
-    <message>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
     </message>
     <message>
         <source>&amp;Block</source>
         <translation>&amp;Block</translation>
-    </message>
-    <message>
-        <source>&amp;Tools</source>
-        <translation>&amp;Werkzeuge</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -1197,24 +1180,12 @@ Verweis auf --help), endet mit einem Wert ungleich null und schreibt nichts.
         <translation>Fehler</translation>
     </message>
     <message>
-        <source>Go to Tile</source>
-        <translation>Zu Kachel springen</translation>
-    </message>
-    <message>
-        <source>Type the number of the tile to go to, from 1 to %L1.</source>
-        <translation>Geben Sie die Nummer der Kachel ein, zu der gesprungen werden soll (1 bis %L1).</translation>
-    </message>
-    <message>
         <source>A tile set holds at most %L1 tiles.</source>
         <translation>Ein Kachelsatz enthält höchstens %L1 Kacheln.</translation>
     </message>
     <message>
         <source>The variable&apos;s name must be at least one char</source>
         <translation>Der Variablenname muss mindestens ein Zeichen lang sein</translation>
-    </message>
-    <message>
-        <source>Do you want to save your work before</source>
-        <translation>Möchten Sie Ihre Arbeit vorher speichern?</translation>
     </message>
     <message>
         <source>Bad file size: %1.</source>
@@ -1421,6 +1392,44 @@ Kacheln für TI-89, TI-92 Plus und Voyage 200, von den Kestrova-Entwicklern.</tr
             <numerusform>Nur die Kachel oben links im Bild wurde eingefügt; die andere Kachel darin wurde weggelassen. „Als neue Kachel einfügen“ übernimmt alle.</numerusform>
             <numerusform>Nur die Kachel oben links im Bild wurde eingefügt; die %n anderen Kacheln darin wurden weggelassen. „Als neue Kachel einfügen“ übernimmt alle.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>2 × 1 (&amp;wide)</source>
+        <extracomment>View &gt; Block: two tiles side by side; the access key is the word&apos;s</extracomment>
+        <translation>2 × 1 (&amp;breit)</translation>
+    </message>
+    <message>
+        <source>1 × 2 (&amp;tall)</source>
+        <extracomment>View &gt; Block: two tiles one over the other; the access key is the word&apos;s</extracomment>
+        <translation>1 × 2 (&amp;hoch)</translation>
+    </message>
+    <message>
+        <source>Drawing tool</source>
+        <translation>Zeichenwerkzeug</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Tile</source>
+        <translation>&amp;Kachel entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Move Tile Up</source>
+        <translation>Kachel nach o&amp;ben verschieben</translation>
+    </message>
+    <message>
+        <source>Move Tile Do&amp;wn</source>
+        <translation>Kachel nach un&amp;ten verschieben</translation>
+    </message>
+    <message>
+        <source>Dr&amp;awing Colour</source>
+        <translation>&amp;Zeichenfarbe</translation>
+    </message>
+    <message>
+        <source>T&amp;ools</source>
+        <translation>&amp;Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before continuing?</source>
+        <translation>Möchten Sie Ihre Arbeit speichern, bevor Sie fortfahren?</translation>
     </message>
 </context>
 <context>

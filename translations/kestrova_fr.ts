@@ -780,6 +780,17 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
     </message>
 </context>
 <context>
+    <name>kestrova::GoToTileDialog</name>
+    <message>
+        <source>Go to Tile</source>
+        <translation>Aller à la tuile</translation>
+    </message>
+    <message>
+        <source>Type the number of the tile to go to, from 1 to %L1.</source>
+        <translation>Saisissez le numéro de la tuile à atteindre, de 1 à %L1.</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::ImportPictureDialog</name>
     <message>
         <source>Import Picture</source>
@@ -942,14 +953,6 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
         <translation>&amp;1 × 1</translation>
     </message>
     <message>
-        <source>&amp;2 × 1</source>
-        <translation>&amp;2 × 1</translation>
-    </message>
-    <message>
-        <source>1 × &amp;2</source>
-        <translation>1 × &amp;2</translation>
-    </message>
-    <message>
         <source>2 × &amp;2</source>
         <translation>2 × &amp;2</translation>
     </message>
@@ -1083,18 +1086,6 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
         <translation>Coller comme &amp;nouvelle tuile</translation>
     </message>
     <message>
-        <source>&amp;Remove Tile</source>
-        <translation>&amp;Supprimer la tuile</translation>
-    </message>
-    <message>
-        <source>Move Tile &amp;Up</source>
-        <translation>&amp;Monter la tuile</translation>
-    </message>
-    <message>
-        <source>Move Tile &amp;Down</source>
-        <translation>Desce&amp;ndre la tuile</translation>
-    </message>
-    <message>
         <source>&amp;Go to Tile…</source>
         <translation>&amp;Aller à la tuile…</translation>
     </message>
@@ -1163,20 +1154,12 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
         <translation>&amp;Tuile</translation>
     </message>
     <message>
-        <source>Drawing &amp;Colour</source>
-        <translation>&amp;Couleur de dessin</translation>
-    </message>
-    <message>
         <source>&amp;View</source>
         <translation>&amp;Affichage</translation>
     </message>
     <message>
         <source>&amp;Block</source>
         <translation>&amp;Bloc</translation>
-    </message>
-    <message>
-        <source>&amp;Tools</source>
-        <translation>&amp;Outils</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -1199,24 +1182,12 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
         <translation>Erreur</translation>
     </message>
     <message>
-        <source>Go to Tile</source>
-        <translation>Aller à la tuile</translation>
-    </message>
-    <message>
-        <source>Type the number of the tile to go to, from 1 to %L1.</source>
-        <translation>Saisissez le numéro de la tuile à atteindre, de 1 à %L1.</translation>
-    </message>
-    <message>
         <source>A tile set holds at most %L1 tiles.</source>
         <translation>Un jeu de tuiles contient au plus %L1 tuiles.</translation>
     </message>
     <message>
         <source>The variable&apos;s name must be at least one char</source>
         <translation>Le nom de variable doit compter au moins un caractère.</translation>
-    </message>
-    <message>
-        <source>Do you want to save your work before</source>
-        <translation>Voulez-vous enregistrer votre travail avant de continuer&#xa0;?</translation>
     </message>
     <message>
         <source>Bad file size: %1.</source>
@@ -1423,6 +1394,44 @@ Des tuiles pour TI-89, TI-92 Plus et Voyage 200, par les développeurs de Kestro
             <numerusform>Seule la tuile en haut à gauche de l&apos;image a été collée&#xa0;; l&apos;autre tuile qu&apos;elle contient a été laissée de côté. «&#xa0;Coller comme nouvelle tuile&#xa0;» les prend toutes.</numerusform>
             <numerusform>Seule la tuile en haut à gauche de l&apos;image a été collée&#xa0;; les %n autres tuiles qu&apos;elle contient ont été laissées de côté. «&#xa0;Coller comme nouvelle tuile&#xa0;» les prend toutes.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>2 × 1 (&amp;wide)</source>
+        <extracomment>View &gt; Block: two tiles side by side; the access key is the word&apos;s</extracomment>
+        <translation>2 × 1 (&amp;large)</translation>
+    </message>
+    <message>
+        <source>1 × 2 (&amp;tall)</source>
+        <extracomment>View &gt; Block: two tiles one over the other; the access key is the word&apos;s</extracomment>
+        <translation>1 × 2 (&amp;haut)</translation>
+    </message>
+    <message>
+        <source>Drawing tool</source>
+        <translation>Outil de dessin</translation>
+    </message>
+    <message>
+        <source>Remove &amp;Tile</source>
+        <translation>&amp;Supprimer la tuile</translation>
+    </message>
+    <message>
+        <source>&amp;Move Tile Up</source>
+        <translation>&amp;Monter la tuile</translation>
+    </message>
+    <message>
+        <source>Move Tile Do&amp;wn</source>
+        <translation>Desce&amp;ndre la tuile</translation>
+    </message>
+    <message>
+        <source>Dr&amp;awing Colour</source>
+        <translation>&amp;Couleur de dessin</translation>
+    </message>
+    <message>
+        <source>T&amp;ools</source>
+        <translation>&amp;Outils</translation>
+    </message>
+    <message>
+        <source>Do you want to save your work before continuing?</source>
+        <translation>Voulez-vous enregistrer votre travail avant de continuer&#xa0;?</translation>
     </message>
 </context>
 <context>

@@ -102,28 +102,9 @@ SwatchPanel::SwatchPanel(QWidget* parent, ColorIndex color)
     : QAbstractButton(parent), color_(static_cast<ColorIndex>(color & 3u)) {
   setText(ColorName(color_));
   setCheckable(true);
-  setAutoExclusive(true);
-  // Only the chosen swatch is reached by Tab; a click chooses a swatch
-  // without taking the keyboard focus from where it is.
+  // A click chooses a swatch without taking the keyboard focus from where it
+  // is; its group makes the chosen one a stop of the Tab key.
   setFocusPolicy(Qt::NoFocus);
-  connect(this, &QAbstractButton::toggled, this, &SwatchPanel::CheckedChanged);
-}
-
-void SwatchPanel::CheckedChanged(bool checked) {
-  setFocusPolicy(checked ? Qt::TabFocus : Qt::NoFocus);
-  if (!checked) return;
-  // The focus goes with the choice, as in any group of radio buttons.
-  const QList<QAbstractButton*> members =
-      group() ? group()->buttons()
-              : (parentWidget() ? parentWidget()->findChildren<QAbstractButton*>(
-                                      QString(), Qt::FindDirectChildrenOnly)
-                                : QList<QAbstractButton*>());
-  for (QAbstractButton* member : members) {
-    if (member != this && member->hasFocus() && qobject_cast<SwatchPanel*>(member)) {
-      setFocus(Qt::OtherFocusReason);
-      break;
-    }
-  }
 }
 
 void SwatchPanel::paintEvent(QPaintEvent*) {
@@ -136,74 +117,32 @@ void SwatchPanel::paintEvent(QPaintEvent*) {
   }
 }
 
-void SwatchPanel::keyPressEvent(QKeyEvent* event) {
-  int step = 0;
-  switch (event->key()) {
-    case Qt::Key_Up:
-      step = -1;
-      break;
-    case Qt::Key_Down:
-      step = 1;
-      break;
-    case Qt::Key_Left:
-      step = layoutDirection() == Qt::RightToLeft ? 1 : -1;
-      break;
-    case Qt::Key_Right:
-      step = layoutDirection() == Qt::RightToLeft ? -1 : 1;
-      break;
-    default:
-      QAbstractButton::keyPressEvent(event);
-      return;
-  }
-  QList<SwatchPanel*> members;
-  if (group()) {
-    for (QAbstractButton* member : group()->buttons()) {
-      if (auto* swatch = qobject_cast<SwatchPanel*>(member)) members.append(swatch);
-    }
-  }
-  const auto count = members.size();
-  const auto at = members.indexOf(this);
-  if (at < 0) {
-    QAbstractButton::keyPressEvent(event);
-    return;
-  }
-  // The one before or after, round the group, passing over any that cannot
-  // be chosen.
-  for (qsizetype k = 1; k < count; ++k) {
-    SwatchPanel* next = members[(at + step * k + count * k) % count];
-    if (next->isEnabled() && next->isVisibleTo(window())) {
-      next->click();
-      next->setFocus(Qt::TabFocusReason);
-      break;
-    }
-  }
-  event->accept();
-}
-
 // ---------------------------------------------------------------------------
-// The swatches for assistive tools
+// Groups of choices for assistive tools
 
 namespace {
 
-// A swatch: a radio button, checked when it is the chosen colour.
-class SwatchAccessible final : public QAccessibleWidget {
- public:
-  explicit SwatchAccessible(SwatchPanel* swatch)
-      : QAccessibleWidget(swatch, QAccessible::RadioButton) {}
+ChoiceGroup* GroupOf(const QAbstractButton* button) {
+  return qobject_cast<ChoiceGroup*>(button->group());
+}
 
-  SwatchPanel* swatch() const { return static_cast<SwatchPanel*>(widget()); }
+// A choice: a radio button, checked when it is the one chosen.
+class ChoiceAccessible final : public QAccessibleWidget {
+ public:
+  explicit ChoiceAccessible(QAbstractButton* button)
+      : QAccessibleWidget(button, QAccessible::RadioButton) {}
+
+  QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 
   QAccessibleInterface* parent() const override {
-    if (auto* group = qobject_cast<SwatchGroup*>(swatch()->group())) {
-      return QAccessible::queryAccessibleInterface(group);
-    }
+    if (ChoiceGroup* group = GroupOf(button())) return QAccessible::queryAccessibleInterface(group);
     return QAccessibleWidget::parent();
   }
 
   QString text(QAccessible::Text type) const override {
     if (type == QAccessible::Name) {
       const QString name = widget()->accessibleName();
-      return name.isEmpty() ? swatch()->text() : name;
+      return name.isEmpty() ? button()->text() : name;
     }
     return QAccessibleWidget::text(type);
   }
@@ -211,8 +150,8 @@ class SwatchAccessible final : public QAccessibleWidget {
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     state.checkable = true;
-    state.checked = swatch()->isChecked();
-    state.pressed = swatch()->isDown();
+    state.checked = button()->isChecked();
+    state.pressed = button()->isDown();
     // Reached by the arrow keys, though only the chosen one by Tab.
     if (widget()->isEnabled()) state.focusable = true;
     return state;
@@ -226,7 +165,7 @@ class SwatchAccessible final : public QAccessibleWidget {
   void doAction(const QString& action) override {
     if (!widget()->isEnabled()) return;
     if (action == toggleAction() || action == pressAction()) {
-      swatch()->click();
+      button()->click();
     } else if (action == setFocusAction()) {
       widget()->setFocus(Qt::OtherFocusReason);
     }
@@ -235,19 +174,19 @@ class SwatchAccessible final : public QAccessibleWidget {
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-// The group of swatches: a named grouping whose children are the swatches.
-class SwatchGroupAccessible final : public QAccessibleObject {
+// The group: a named grouping whose children are its buttons.
+class ChoiceGroupAccessible final : public QAccessibleObject {
  public:
-  explicit SwatchGroupAccessible(SwatchGroup* group) : QAccessibleObject(group) {}
+  explicit ChoiceGroupAccessible(ChoiceGroup* group) : QAccessibleObject(group) {}
 
-  SwatchGroup* group() const { return static_cast<SwatchGroup*>(object()); }
+  ChoiceGroup* group() const { return static_cast<ChoiceGroup*>(object()); }
 
   QWindow* window() const override {
-    QWidget* parent = group()->SwatchParent();
+    QWidget* parent = group()->ButtonParent();
     return parent ? parent->window()->windowHandle() : nullptr;
   }
   QAccessibleInterface* parent() const override {
-    return QAccessible::queryAccessibleInterface(group()->SwatchParent());
+    return QAccessible::queryAccessibleInterface(group()->ButtonParent());
   }
   int childCount() const override { return static_cast<int>(group()->buttons().size()); }
   QAccessibleInterface* child(int index) const override {
@@ -288,11 +227,11 @@ class SwatchGroupAccessible final : public QAccessibleObject {
   }
 };
 
-// The widget that holds the swatches: its children show the group in the
-// place of the swatches.
-class SwatchParentAccessible final : public QAccessibleWidget {
+// The widget that holds the buttons of a group: its children show the group
+// in the place of the buttons.
+class ChoiceParentAccessible final : public QAccessibleWidget {
  public:
-  explicit SwatchParentAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+  explicit ChoiceParentAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
 
   int childCount() const override { return static_cast<int>(Children().size()); }
   QAccessibleInterface* child(int index) const override {
@@ -308,15 +247,15 @@ class SwatchParentAccessible final : public QAccessibleWidget {
  private:
   std::vector<QAccessibleInterface*> Children() const {
     std::vector<QAccessibleInterface*> children;
-    std::vector<const SwatchGroup*> groups;
+    std::vector<const ChoiceGroup*> groups;
     const int count = QAccessibleWidget::childCount();
     children.reserve(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
       QAccessibleInterface* child = QAccessibleWidget::child(k);
       if (!child) continue;
       const auto* button = qobject_cast<QAbstractButton*>(child->object());
-      auto* group = button ? qobject_cast<SwatchGroup*>(button->group()) : nullptr;
-      if (!group || group->SwatchParent() != widget()) {
+      ChoiceGroup* group = button ? GroupOf(button) : nullptr;
+      if (!group || group->ButtonParent() != widget()) {
         children.push_back(child);
       } else if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
         groups.push_back(group);
@@ -327,31 +266,109 @@ class SwatchParentAccessible final : public QAccessibleWidget {
   }
 };
 
-QAccessibleInterface* SwatchAccessibleFactory(const QString&, QObject* object) {
-  if (auto* swatch = qobject_cast<SwatchPanel*>(object)) return new SwatchAccessible(swatch);
-  if (auto* group = qobject_cast<SwatchGroup*>(object)) return new SwatchGroupAccessible(group);
+QAccessibleInterface* ChoiceAccessibleFactory(const QString&, QObject* object) {
+  if (auto* button = qobject_cast<QAbstractButton*>(object); button && GroupOf(button)) {
+    return new ChoiceAccessible(button);
+  }
+  if (auto* group = qobject_cast<ChoiceGroup*>(object)) return new ChoiceGroupAccessible(group);
   if (object && object->isWidgetType() &&
-      object->findChild<SwatchGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
-    return new SwatchParentAccessible(static_cast<QWidget*>(object));
+      object->findChild<ChoiceGroup*>(QString(), Qt::FindDirectChildrenOnly)) {
+    return new ChoiceParentAccessible(static_cast<QWidget*>(object));
   }
   return nullptr;
 }
 
+// Drops an interface made for object before it took its part in a group;
+// the next one asked for shows it.
+template <typename Wanted>
+void ForgetInterfaceUnless(QObject* object) {
+  QAccessibleInterface* existing = QAccessible::queryAccessibleInterface(object);
+  if (existing && !dynamic_cast<Wanted*>(existing)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+  }
+}
+
 }  // namespace
 
-SwatchGroup::SwatchGroup(QWidget* swatchParent, const QString& name)
-    : QButtonGroup(swatchParent), name_(name) {
+ChoiceGroup::ChoiceGroup(QWidget* buttonParent, const QString& name)
+    : QButtonGroup(buttonParent), name_(name) {
   static const bool installed = [] {
-    QAccessible::installFactory(&SwatchAccessibleFactory);
+    QAccessible::installFactory(&ChoiceAccessibleFactory);
     return true;
   }();
   (void)installed;
   setExclusive(true);
-  // An interface of the parent made before the group was there would not
-  // show it; the next one asked for will.
-  QAccessibleInterface* parentInterface = QAccessible::queryAccessibleInterface(swatchParent);
-  if (parentInterface && !dynamic_cast<SwatchParentAccessible*>(parentInterface)) {
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(parentInterface));
+  connect(this, &QButtonGroup::buttonToggled, this, &ChoiceGroup::CheckedChanged);
+  ForgetInterfaceUnless<ChoiceParentAccessible>(buttonParent);
+}
+
+void ChoiceGroup::Add(QAbstractButton* button, int id) {
+  addButton(button, id);
+  button->installEventFilter(this);
+  button->setFocusPolicy(button->isChecked() ? Qt::TabFocus : Qt::NoFocus);
+  ForgetInterfaceUnless<ChoiceAccessible>(button);
+}
+
+void ChoiceGroup::SetTabOrder(QWidget* previous, QWidget* next) {
+  // Qt leaves the order of a widget that takes no focus as it is.
+  const QList<QAbstractButton*> members = buttons();
+  for (QAbstractButton* member : members) member->setFocusPolicy(Qt::TabFocus);
+  for (QAbstractButton* member : members) {
+    QWidget::setTabOrder(previous, member);
+    previous = member;
+  }
+  if (next) QWidget::setTabOrder(previous, next);
+  for (QAbstractButton* member : members) {
+    member->setFocusPolicy(member->isChecked() ? Qt::TabFocus : Qt::NoFocus);
+  }
+}
+
+void ChoiceGroup::CheckedChanged(QAbstractButton* button, bool checked) {
+  button->setFocusPolicy(checked ? Qt::TabFocus : Qt::NoFocus);
+  if (!checked) return;
+  // The focus goes with the choice, as in any group of radio buttons.
+  for (QAbstractButton* member : buttons()) {
+    if (member != button && member->hasFocus()) {
+      button->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+  }
+}
+
+bool ChoiceGroup::eventFilter(QObject* watched, QEvent* event) {
+  auto* button = qobject_cast<QAbstractButton*>(watched);
+  if (event->type() != QEvent::KeyPress || !button || button->group() != this) return false;
+  const bool reversed = button->layoutDirection() == Qt::RightToLeft;
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Up:
+      Step(button, -1);
+      return true;
+    case Qt::Key_Down:
+      Step(button, 1);
+      return true;
+    case Qt::Key_Left:
+      Step(button, reversed ? 1 : -1);
+      return true;
+    case Qt::Key_Right:
+      Step(button, reversed ? -1 : 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ChoiceGroup::Step(QAbstractButton* from, int step) {
+  const QList<QAbstractButton*> members = buttons();
+  const auto count = members.size();
+  const auto at = members.indexOf(from);
+  if (at < 0) return;
+  for (qsizetype k = 1; k < count; ++k) {
+    QAbstractButton* next = members[(at + step * k + count * k) % count];
+    if (next->isEnabled() && next->isVisibleTo(next->window())) {
+      next->click();
+      next->setFocus(Qt::TabFocusReason);
+      return;
+    }
   }
 }
 

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -42,6 +41,7 @@
 #include "kestrova/error_texts.h"
 #include "kestrova/errors.h"
 #include "kestrova/file_format.h"
+#include "kestrova/go_to_tile_dialog.h"
 #include "kestrova/history_texts.h"
 #include "kestrova/input_kind.h"
 #include "kestrova/pictures.h"
@@ -168,8 +168,10 @@ struct BlockSize {
 constexpr BlockSize kBlockSizes[] = {
     //: View > Block: a block of tiles, across by down
     {1, 1, QT_TRANSLATE_NOOP("kestrova::TMainForm", "&1 \u00d7 1")},
-    {2, 1, QT_TRANSLATE_NOOP("kestrova::TMainForm", "&2 \u00d7 1")},
-    {1, 2, QT_TRANSLATE_NOOP("kestrova::TMainForm", "1 \u00d7 &2")},
+    //: View > Block: two tiles side by side; the access key is the word's
+    {2, 1, QT_TRANSLATE_NOOP("kestrova::TMainForm", "2 \u00d7 1 (&wide)")},
+    //: View > Block: two tiles one over the other; the access key is the word's
+    {1, 2, QT_TRANSLATE_NOOP("kestrova::TMainForm", "1 \u00d7 2 (&tall)")},
     {2, 2, QT_TRANSLATE_NOOP("kestrova::TMainForm", "2 \u00d7 &2")},
     {3, 3, QT_TRANSLATE_NOOP("kestrova::TMainForm", "&3 \u00d7 3")},
     {4, 4, QT_TRANSLATE_NOOP("kestrova::TMainForm", "&4 \u00d7 4")},
@@ -264,6 +266,7 @@ void TMainForm::FormCreate() {
   connect(fileWatch_, &DocumentFileWatch::changedOnDisk, this,
           [this] { Run([this] { FileChangedOnDisk(); }); });
   SyncListSelection();
+  UpdateTileActions();
   IconTimer = new QTimer(this);
   IconTimer->setInterval(kIconInterval);
   connect(IconTimer, &QTimer::timeout, this, [this] { Run([this] { IconTimerTimer(); }); });
@@ -282,12 +285,14 @@ void TMainForm::createControls() {
   TilePanel->setLineWidth(1);
   DrawBox = new TileCanvas(tiles_, history_, TilePanel);
   DrawBox->SetShowGrid(true);
+  // Tab reaches the chosen tool, the arrow keys the others.
+  ToolGroup = new ChoiceGroup(TilePanel, tr("Drawing tool"));
   for (int k = 0; k < kToolCount; ++k) {
     ToolButtons[k] = new QToolButton(TilePanel);
     ToolButtons[k]->setAutoRaise(true);
     ToolButtons[k]->setIconSize(QSize(16, 16));
-    // The Tools menu and its keys are the keyboard's way to them.
-    ToolButtons[k]->setFocusPolicy(Qt::NoFocus);
+    ToolButtons[k]->setCheckable(true);
+    ToolGroup->Add(ToolButtons[k], k);
   }
   connect(DrawBox, &TileCanvas::strokeStarted, this,
           [this] { TileListItems->HoldContentUpdates(true); });
@@ -308,12 +313,12 @@ void TMainForm::createControls() {
   SwatchPanel** swatches[] = {&Color1Panel, &Color2Panel, &Color3Panel, &Color4Panel};
   void (TMainForm::*clicks[])() = {&TMainForm::Color1PanelClick, &TMainForm::Color2PanelClick,
                                    &TMainForm::Color3PanelClick, &TMainForm::Color4PanelClick};
-  ColorGroup = new SwatchGroup(client, tr("Drawing colour"));
+  ColorGroup = new ChoiceGroup(client, tr("Drawing colour"));
   for (int k = 0; k < 4; ++k) {
     auto* swatch = new SwatchPanel(client, static_cast<ColorIndex>(k));
     //: A tooltip: a control's name, and in brackets its key
     swatch->setToolTip(tr("%1 (%2)").arg(swatch->text()).arg(k + 1));
-    ColorGroup->addButton(swatch, k);
+    ColorGroup->Add(swatch, k);
     swatch->setChecked(k == tiles_.CurrentColor());
     const auto click = clicks[k];
     connect(swatch, &SwatchPanel::clicked, this, [this, click] { Command(click); });
@@ -423,17 +428,15 @@ void TMainForm::createControls() {
   connect(VarNameEdit, &VarNameEditBox::focusLost, this,
           [this](Qt::FocusReason reason) { Run([&] { VarNameEditExit(reason); }); });
 
-  setTabOrder(DrawBox, TileList);
+  // The chosen tool beside the grid, then the list.
+  ToolGroup->SetTabOrder(DrawBox, TileList);
   setTabOrder(TileList, AddTileButton);
   setTabOrder(AddTileButton, RemoveTileButton);
   setTabOrder(RemoveTileButton, MoveTileUpButton);
   setTabOrder(MoveTileUpButton, MoveTileDownButton);
   setTabOrder(MoveTileDownButton, VarNameEdit);
   // Then the chosen swatch: the arrow keys go on to the others.
-  setTabOrder(VarNameEdit, Color1Panel);
-  setTabOrder(Color1Panel, Color2Panel);
-  setTabOrder(Color2Panel, Color3Panel);
-  setTabOrder(Color3Panel, Color4Panel);
+  ColorGroup->SetTabOrder(VarNameEdit, nullptr);
 
   layout_ = LayOutWindow(kGridCell, labelWidth_);
   ApplyLayout();
@@ -594,8 +597,11 @@ void TMainForm::changeEvent(QEvent* event) {
 void TMainForm::UpdateToolIcons() {
   if (!ToolItems[kToolCount - 1]) return;  // not made yet
   const QColor color = palette().color(QPalette::ButtonText);
-  for (int k = 0; k < kToolCount; ++k)
-    ToolItems[k]->setIcon(ToolIcon(static_cast<TileCanvas::Tool>(k), color));
+  for (int k = 0; k < kToolCount; ++k) {
+    const QIcon icon = ToolIcon(static_cast<TileCanvas::Tool>(k), color);
+    ToolItems[k]->setIcon(icon);
+    ToolButtons[k]->setIcon(icon);
+  }
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -751,10 +757,10 @@ void TMainForm::createActions() {
                                        [this, &command] { RunTileCommand(command); });
   }
   RemoveTileMenu =
-      MakeAction(tr("&Remove Tile"), ctrl(Qt::Key_Delete), &TMainForm::RemoveTileButtonClick);
-  MoveTileUpMenu = MakeAction(tr("Move Tile &Up"), QKeySequence(Qt::ALT | Qt::Key_Up),
+      MakeAction(tr("Remove &Tile"), ctrl(Qt::Key_Delete), &TMainForm::RemoveTileButtonClick);
+  MoveTileUpMenu = MakeAction(tr("&Move Tile Up"), QKeySequence(Qt::ALT | Qt::Key_Up),
                               &TMainForm::MoveTileUpButtonClick);
-  MoveTileDownMenu = MakeAction(tr("Move Tile &Down"), QKeySequence(Qt::ALT | Qt::Key_Down),
+  MoveTileDownMenu = MakeAction(tr("Move Tile Do&wn"), QKeySequence(Qt::ALT | Qt::Key_Down),
                                 &TMainForm::MoveTileDownButtonClick);
   GoToTileMenu =
       MakeAction(tr("&Go to Tile\u2026"), ctrl(Qt::Key_L), &TMainForm::GoToTileMenuClick);
@@ -778,8 +784,8 @@ void TMainForm::createActions() {
   ZoomOutMenu = MakeAction(tr("Zoom &Out"), ctrl(Qt::Key_Minus), &TMainForm::ZoomOutMenuClick);
   ActualSizeMenu = MakeAction(tr("&Actual Size"), ctrl(Qt::Key_0), &TMainForm::ActualSizeMenuClick);
 
-  // The block sizes; their mnemonics are their digits, a digit that several
-  // share going from one to the next.
+  // The block sizes; each has an access key of its own in the submenu: a
+  // digit, or a word where the digits are shared.
   auto* blockGroup = new QActionGroup(this);
   for (int k = 0; k < kBlockSizeCount; ++k) {
     const BlockSize size = kBlockSizes[k];
@@ -809,8 +815,11 @@ void TMainForm::createActions() {
     ToolItems[k]->setToolTip(
         tr("%1 (%2)").arg(name, QKeySequence(item.key).toString(QKeySequence::NativeText)));
     toolGroup->addAction(ToolItems[k]);
-    ToolButtons[k]->setDefaultAction(ToolItems[k]);
+    // The button and the item are one choice.
+    ToolButtons[k]->setToolTip(ToolItems[k]->toolTip());
     ToolButtons[k]->setAccessibleName(name);
+    connect(ToolButtons[k], &QToolButton::clicked, ToolItems[k], &QAction::trigger);
+    connect(ToolItems[k], &QAction::toggled, ToolButtons[k], &QToolButton::setChecked);
   }
   ToolItems[0]->setChecked(true);
   UpdateToolIcons();
@@ -890,7 +899,7 @@ void TMainForm::createMenus() {
   TileMenu->addAction(MoveTileDownMenu);
   TileMenu->addAction(GoToTileMenu);
   TileMenu->addSeparator();
-  ColorMenu = TileMenu->addMenu(tr("Drawing &Colour"));
+  ColorMenu = TileMenu->addMenu(tr("Dr&awing Colour"));
   for (QAction* action : ColorKeys) ColorMenu->addAction(action);
 
   ViewMenu = menuBar()->addMenu(tr("&View"));
@@ -905,7 +914,7 @@ void TMainForm::createMenus() {
   ViewMenu->addAction(ZoomOutMenu);
   ViewMenu->addAction(ActualSizeMenu);
 
-  ToolsMenu = menuBar()->addMenu(tr("&Tools"));
+  ToolsMenu = menuBar()->addMenu(tr("T&ools"));
   for (QAction* action : ToolItems) ToolsMenu->addAction(action);
 
   HelpMenu = menuBar()->addMenu(tr("&Help"));
@@ -995,7 +1004,10 @@ void TMainForm::ShowInformation(const QString& text) {
 void TMainForm::DocumentChanged(const Change& change) {
   const bool syncing = syncingList_;
   syncingList_ = true;
-  if (change.rows != Change::Rows::Unchanged || change.currentChanged) SyncListSelection();
+  if (change.rows != Change::Rows::Unchanged || change.currentChanged) {
+    SyncListSelection();
+    UpdateTileActions();
+  }
   if (change.savedChanged) UpdateTitle();
   if (!DrawBox->Drawing()) ScheduleRecovery();
   if (BlockChanged(change)) {
@@ -1064,13 +1076,10 @@ void TMainForm::TileListClick(int row) {
 }
 
 void TMainForm::GoToTileMenuClick() {
-  const int count = static_cast<int>(tiles_.Count());
-  bool ok = false;
-  const int number = QInputDialog::getInt(
-      this, tr("Go to Tile"), tr("Type the number of the tile to go to, from 1 to %L1.").arg(count),
-      static_cast<int>(tiles_.Current()) + 1, 1, count, 1, &ok);
-  if (!ok) return;
-  TileListClick(number - 1);
+  GoToTileDialog dialog(this, static_cast<int>(tiles_.Count()),
+                        static_cast<int>(tiles_.Current()) + 1);
+  if (dialog.exec() != QDialog::Accepted || dialog.Number() == 0) return;
+  TileListClick(dialog.Number() - 1);
   // Also when it was selected already but scrolled out of sight.
   TileList->scrollTo(TileListItems->index(static_cast<int>(tiles_.Current())));
 }
@@ -1115,6 +1124,18 @@ void TMainForm::UpdateHistoryActions() {
   if (RedoMenu->text() != redo) RedoMenu->setText(redo);
   UndoMenu->setEnabled(history_.CanUndo());
   RedoMenu->setEnabled(history_.CanRedo());
+}
+
+void TMainForm::UpdateTileActions() {
+  const std::size_t count = tiles_.Count(), current = tiles_.Current();
+  const std::pair<QAction*, QPushButton*> commands[] = {{RemoveTileMenu, RemoveTileButton},
+                                                        {MoveTileUpMenu, MoveTileUpButton},
+                                                        {MoveTileDownMenu, MoveTileDownButton}};
+  const bool useful[] = {count > 1, current > 0, current + 1 < count};
+  for (std::size_t k = 0; k < std::size(commands); ++k) {
+    commands[k].first->setEnabled(useful[k]);
+    commands[k].second->setEnabled(useful[k]);
+  }
 }
 
 void TMainForm::UndoMenuClick() {
@@ -1186,7 +1207,7 @@ void TMainForm::ShowNameError() {
 bool TMainForm::MaybeSave() {
   if (!IsModified()) return true;
   QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
-                  tr("Do you want to save your work before"),
+                  tr("Do you want to save your work before continuing?"),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
   switch (box.exec()) {
     case QMessageBox::Yes:

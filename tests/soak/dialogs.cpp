@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
@@ -18,6 +17,7 @@
 #include <cstring>
 
 #include "kestrova/file_format.h"
+#include "kestrova/go_to_tile_dialog.h"
 #include "kestrova/transfer_dialogs.h"
 #include "soak.h"
 
@@ -75,10 +75,10 @@ void Soak::Answer(QWidget* modal) {
     AnswerFileDialog(dialog);
     return;
   }
-  if (auto* input = qobject_cast<QInputDialog*>(modal); input && gotoAnswer_) {
-    auto* box = input->findChild<QSpinBox*>();
-    if (gotoAnswer_->cancel || !box) {
-      Note(box ? "number box: cancelled" : "number box without a spin box: cancelled");
+  if (auto* input = qobject_cast<GoToTileDialog*>(modal); input && gotoAnswer_) {
+    QLineEdit* box = input->NumberBox;
+    if (gotoAnswer_->cancel) {
+      Note("number box: cancelled");
       QTest::keyClick(input, Qt::Key_Escape);
       if (input->isVisible()) input->reject();
       return;
@@ -86,6 +86,7 @@ void Soak::Answer(QWidget* modal) {
     box->setFocus(Qt::TabFocusReason);
     box->selectAll();
     QTest::keyClicks(box, QString::number(gotoAnswer_->number));
+    gotoAnswer_->shown = box->text();
     Note(
         QStringLiteral("number box: typed %1, shows %2").arg(gotoAnswer_->number).arg(box->text()));
     QTest::keyClick(box, Qt::Key_Return);

@@ -233,9 +233,10 @@ void Soak::GoTo(const Action& a) {
   const std::size_t count = form_->Tiles().Count();
   const std::size_t current = form_->Tiles().Current();
   const int n = a.Int("n");
-  gotoAnswer_ = GotoAnswer{n, a.Int("cancel") != 0};
+  gotoAnswer_ = GotoAnswer{n, a.Int("cancel") != 0, {}};
   form_->GoToTileMenu->trigger();
   Settle();
+  const QString shown = gotoAnswer_->shown;
   gotoAnswer_.reset();
   if (!form_ || !form_->isVisible()) return;
   const std::size_t now = form_->Tiles().Current();
@@ -247,6 +248,15 @@ void Soak::GoTo(const Action& a) {
       now != static_cast<std::size_t>(n - 1)) {
     Break("editing: Go to Tile selects the tile of the number typed",
           "typed " + std::to_string(n) + ", tile " + std::to_string(now + 1) + " selected");
+  }
+  // A number that is no tile's goes nowhere, however it was typed.
+  bool typed = false;
+  const int number = shown.toInt(&typed);
+  if (!a.Int("cancel") && typed && (number < 1 || static_cast<std::size_t>(number) > count) &&
+      now != current) {
+    Break("editing: Go to Tile with a number that is no tile's selects nothing",
+          "the box showed " + shown.toStdString() + " of " + std::to_string(count) + ", tile " +
+              std::to_string(now + 1) + " selected");
   }
   if (now != current) Note("went to tile " + std::to_string(now + 1));
 }

@@ -204,10 +204,12 @@ class Soak {
   // The document is work restored after a crash, not saved since.
   bool restored_ = false;
 
-  // The number Go to Tile's box is given, and whether it is cancelled.
+  // The number Go to Tile's box is given, and whether it is cancelled; what
+  // the box showed then.
   struct GotoAnswer {
     int number;
     bool cancel;
+    QString shown;
   };
   std::optional<GotoAnswer> gotoAnswer_;
   // A shape or selection begun from the keyboard still waits for its last

@@ -4,12 +4,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QInputDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "kestrova/go_to_tile_dialog.h"
 #include "kestrova/main_form.h"
 #include "kestrova/preview_window.h"
 #include "kestrova/render.h"
@@ -85,8 +87,8 @@ TEST_F(BlockViewTest, BlockMenuChoosesOneSizeAndTheNextRunKeepsIt) {
     texts << action->text();
     EXPECT_TRUE(action->isCheckable());
   }
-  EXPECT_EQ(texts, QStringList({"&1 \u00d7 1", "&2 \u00d7 1", "1 \u00d7 &2", "2 \u00d7 &2",
-                                "&3 \u00d7 3", "&4 \u00d7 4"}));
+  EXPECT_EQ(texts, QStringList({"&1 \u00d7 1", "2 \u00d7 1 (&wide)", "1 \u00d7 2 (&tall)",
+                                "2 \u00d7 &2", "&3 \u00d7 3", "&4 \u00d7 4"}));
   EXPECT_TRUE(form->BlockSizeItems[0]->isChecked());
   EXPECT_EQ(form->BlockAcross(), 1);
   EXPECT_EQ(form->BlockDown(), 1);
@@ -268,7 +270,8 @@ TEST_F(BlockViewTest, PreviewShowsTheBlockAndFollowsItsSize) {
 }
 
 // Tile > Go to Tile (Ctrl+L) asks for a number from 1 to the count and
-// selects that tile, scrolling the list to it; Cancel does nothing.
+// selects that tile, scrolling the list to it; Cancel does nothing. A number
+// that is no tile's shows as typed, with OK disabled: Enter goes nowhere.
 TEST_F(BlockViewTest, GoToTileSelectsAndScrolls) {
   MakeTiles(40);
   EXPECT_EQ(form->GoToTileMenu->text(), "&Go to Tile\u2026");
@@ -282,28 +285,34 @@ TEST_F(BlockViewTest, GoToTileSelectsAndScrolls) {
     const char* type;
     bool accept;
     std::size_t selected;
-    bool refused = false;  // the box stays open on Return; Escape then
+    bool refused = false;       // OK is disabled and the box stays open on Return; Escape then
+    const char* box = nullptr;  // what the box shows, when not what was typed
   };
   const Case cases[] = {
-      {"35", true, 34},       // far down the list
-      {"2", true, 1},         // back up
-      {"40", true, 39},       // the last
-      {"17", false, 39},      // cancelled
-      {"0", true, 39, true},  // not a tile number
-      {"41", true, 3},        // the field takes no 41: only the 4 goes in
+      {"35", true, 34},                     // far down the list
+      {"2", true, 1},                       // back up
+      {"40", true, 39},                     // the last
+      {"17", false, 39},                    // cancelled
+      {"0", true, 39, true},                // not a tile number
+      {"41", true, 39, true},               // one past the last: not the 4 alone either
+      {"", true, 39, true},                 // nothing
+      {"9x", true, 8, false, "9"},          // digits only
+      {"400000", true, 39, true, "40000"},  // no more digits than a set's numbers have
   };
   // Answers the box with what the case types into its number field.
   const auto answer = [&](const Case& c) {
     answers.Then([c](QWidget* widget) {
-      auto* box = qobject_cast<QInputDialog*>(widget);
+      auto* box = qobject_cast<GoToTileDialog*>(widget);
       ASSERT_NE(box, nullptr) << test::Describe(widget).toStdString();
-      EXPECT_EQ(box->intMinimum(), 1);
-      EXPECT_EQ(box->intMaximum(), 40);
-      EXPECT_EQ(box->labelText(), "Type the number of the tile to go to, from 1 to 40.");
-      auto* field = box->findChild<QSpinBox*>();
-      ASSERT_NE(field, nullptr);
-      field->selectAll();
+      EXPECT_EQ(box->windowTitle(), "Go to Tile");
+      EXPECT_EQ(box->Prompt->text(), "Type the number of the tile to go to, from 1 to 40.");
+      QLineEdit* field = box->NumberBox;
+      EXPECT_EQ(box->focusWidget(), field);
+      EXPECT_EQ(field->selectedText(), field->text());
+      QTest::keyClick(field, Qt::Key_Backspace);
       QTest::keyClicks(field, QString::fromLatin1(c.type));
+      EXPECT_EQ(field->text(), QString::fromLatin1(c.box ? c.box : c.type));
+      EXPECT_EQ(box->Buttons->button(QDialogButtonBox::Ok)->isEnabled(), !c.refused);
       QTest::keyClick(field, c.accept ? Qt::Key_Return : Qt::Key_Escape);
       EXPECT_EQ(box->isVisible(), c.refused);
       if (box->isVisible()) QTest::keyClick(field, Qt::Key_Escape);
@@ -317,7 +326,23 @@ TEST_F(BlockViewTest, GoToTileSelectsAndScrolls) {
     EXPECT_EQ(form->Tiles().Current(), c.selected);
     EXPECT_EQ(form->TileList->currentIndex().row(), static_cast<int>(c.selected));
     EXPECT_TRUE(shown(static_cast<int>(c.selected)));
+    form->TileListClick(39);
   }
+  // A number put right goes: 41, then back to 4.
+  answers.Then([](QWidget* widget) {
+    auto* box = qobject_cast<GoToTileDialog*>(widget);
+    ASSERT_NE(box, nullptr) << test::Describe(widget).toStdString();
+    QTest::keyClicks(box->NumberBox, "41");
+    QTest::keyClick(box->NumberBox, Qt::Key_Return);
+    EXPECT_TRUE(box->isVisible());
+    QTest::keyClick(box->NumberBox, Qt::Key_Backspace);
+    EXPECT_TRUE(box->Buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    QTest::keyClick(box->NumberBox, Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+  });
+  Key(QKeySequence("Ctrl+L"));
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(form->Tiles().Current(), 3u);
   // The selected tile, scrolled out of sight, comes back into view.
   form->TileList->scrollToBottom();
   ASSERT_FALSE(shown(3));

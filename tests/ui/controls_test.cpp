@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -244,6 +245,97 @@ TEST_F(ControlsTest, TheKeyboardFocusStaysOnTheChosenSwatch) {
   EXPECT_EQ(QApplication::focusWidget(), form->TileList);
 }
 
+// The tools beside the grid are, like the swatches, radio buttons in a group
+// named for what they choose, with the tools' names and tooltips. Tab
+// reaches the chosen one; the arrow keys choose the one before or after it
+// (round the group) and take the focus there, which also follows a tool
+// chosen by its key; Tab and Shift+Tab leave the group at once.
+TEST_F(ControlsTest, ToolsAreAGroupOfRadioButtonsThatTabAndArrowsReach) {
+  using Tool = TileCanvas::Tool;
+  QAccessibleInterface* group = Interface(form->ToolGroup);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->role(), QAccessible::Grouping);
+  EXPECT_EQ(group->text(QAccessible::Name), "Drawing tool");
+  ASSERT_EQ(group->childCount(), TMainForm::kToolCount);
+  const char* names[] = {"Pencil",  "Line",           "Rectangle", "Filled Rectangle",
+                         "Ellipse", "Filled Ellipse", "Fill",      "Pick Colour",
+                         "Select"};
+  const char* keys[] = {"B", "L", "R", "Shift+R", "E", "Shift+E", "G", "O", "M"};
+  for (int k = 0; k < TMainForm::kToolCount; ++k) {
+    SCOPED_TRACE(names[k]);
+    QAccessibleInterface* tool = group->child(k);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->object(), form->ToolButtons[k]);
+    EXPECT_EQ(tool->role(), QAccessible::RadioButton);
+    EXPECT_EQ(tool->text(QAccessible::Name), names[k]);
+    EXPECT_EQ(form->ToolButtons[k]->toolTip(),
+              QStringLiteral("%1 (%2)").arg(names[k], QKeySequence(keys[k]).toString()));
+    const QAccessible::State state = tool->state();
+    EXPECT_TRUE(state.checkable);
+    EXPECT_EQ(state.checked, k == 0);
+    EXPECT_TRUE(state.focusable);
+    EXPECT_EQ(tool->parent(), group);
+    EXPECT_EQ(group->indexOfChild(tool), k);
+  }
+  // The group stands in the buttons' place in the tile panel.
+  QAccessibleInterface* panel = Interface(form->TilePanel);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(group->parent(), panel);
+  EXPECT_GE(panel->indexOfChild(group), 0);
+  for (int k = 0; k < panel->childCount(); ++k) {
+    EXPECT_EQ(qobject_cast<QToolButton*>(panel->child(k)->object()), nullptr)
+        << "a tool outside its group";
+  }
+  // A screen reader's press chooses a tool.
+  group->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(form->DrawBox->CurrentTool(), Tool::Rectangle);
+  EXPECT_TRUE(group->child(2)->state().checked);
+  EXPECT_FALSE(group->child(0)->state().checked);
+
+  // Tab from the grid lands on the chosen tool.
+  form->DrawBox->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(form->DrawBox, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form->ToolButtons[2]);
+  EXPECT_EQ(group->focusChild(), group->child(2));
+  struct Press {
+    Qt::Key key;
+    Tool chosen;
+  };
+  const Press presses[] = {
+      {Qt::Key_Right, Tool::FilledRectangle},
+      {Qt::Key_Down, Tool::Ellipse},
+      {Qt::Key_Left, Tool::FilledRectangle},
+      {Qt::Key_Up, Tool::Rectangle},
+      {Qt::Key_Up, Tool::Line},
+      {Qt::Key_Up, Tool::Pencil},
+      {Qt::Key_Up, Tool::Select},  // round to the last
+      {Qt::Key_Right, Tool::Pencil},
+      {Qt::Key_E, Tool::Ellipse},  // the tool's own key
+  };
+  for (const Press& press : presses) {
+    const int chosen = static_cast<int>(press.chosen);
+    SCOPED_TRACE(names[chosen]);
+    QTest::keyClick(QApplication::focusWidget(), press.key);
+    EXPECT_EQ(form->DrawBox->CurrentTool(), press.chosen);
+    EXPECT_EQ(QApplication::focusWidget(), form->ToolButtons[chosen]);
+    for (int k = 0; k < TMainForm::kToolCount; ++k) {
+      EXPECT_EQ(form->ToolButtons[k]->isChecked(), k == chosen) << k;
+      EXPECT_EQ(form->ToolItems[k]->isChecked(), k == chosen) << k;
+      EXPECT_EQ(group->child(k)->state().checked, k == chosen) << k;
+    }
+  }
+  // The focused tool shows that it has the keyboard.
+  QToolButton* ellipse = form->ToolButtons[static_cast<int>(Tool::Ellipse)];
+  const QImage focused = ellipse->grab().toImage();
+  QTest::keyClick(ellipse, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form->TileList);
+  EXPECT_NE(ellipse->grab().toImage(), focused);
+  QTest::keyClick(form->TileList, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), ellipse);
+  QTest::keyClick(ellipse, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), form->DrawBox);
+}
+
 // The focused swatch shows that it has the keyboard, in a gray that stands
 // out on its own colour.
 TEST_F(ControlsTest, TheFocusedSwatchShowsTheFocus) {
@@ -309,7 +401,10 @@ TEST_F(ControlsTest, ButtonsAndTheNameBoxAreNamed) {
 // On a dark palette the frame, the arrows and the list's focus are drawn in
 // the palette's text colours, which stand out from what lies around them.
 TEST_F(ControlsTest, ADarkPaletteKeepsFrameArrowsAndListFocusVisible) {
+  // The middle one of three tiles: both move buttons are enabled.
   form->AddTileClick();
+  form->AddTileClick();
+  form->TileListClick(1);
   form->setPalette(DarkPalette());
   const QColor window = DarkPalette().color(QPalette::Window);
 
@@ -421,6 +516,9 @@ TEST_F(ControlsTest, TheFrameKeepsItsFourSidesOnThisScreen) {
 // The arrows are drawn for the screen's scale: at 2x a glyph of 18 x 18
 // device pixels with edges as sharp as at 1x, not the small one enlarged.
 TEST_F(ControlsTest, ArrowsAreSharpAtTwiceTheScale) {
+  form->AddTileClick();
+  form->AddTileClick();
+  form->TileListClick(1);
   const auto edge = [](const QImage& glyph) {
     int partial = 0, opaque = 0;
     for (int y = 0; y < glyph.height(); ++y) {

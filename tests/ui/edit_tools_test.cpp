@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -155,7 +156,7 @@ TEST_F(EditToolsTest, EveryMenuItemShowsItsKey) {
 TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
   std::vector<QString> bar;
   for (QAction* action : form->menuBar()->actions()) bar.push_back(action->text());
-  EXPECT_EQ(bar, (std::vector<QString>{"&File", "&Edit", "&Tile", "&View", "&Tools", "&Help"}));
+  EXPECT_EQ(bar, (std::vector<QString>{"&File", "&Edit", "&Tile", "&View", "T&ools", "&Help"}));
   EXPECT_EQ(MenuTexts(form->EditMenu),
             (std::vector<QString>{"&Undo", "&Redo", "-", "&Copy Selected",
                                   "&Paste into Selected Tile", "P&aste as New Tile"}));
@@ -173,12 +174,12 @@ TEST_F(EditToolsTest, MenusListTheNewCommandsInOrder) {
                                                              "-",
                                                              "Insert &Blank Tile",
                                                              "Du&plicate Tile",
-                                                             "&Remove Tile",
-                                                             "Move Tile &Up",
-                                                             "Move Tile &Down",
+                                                             "Remove &Tile",
+                                                             "&Move Tile Up",
+                                                             "Move Tile Do&wn",
                                                              "&Go to Tile\u2026",
                                                              "-",
-                                                             "Drawing &Colour"}));
+                                                             "Dr&awing Colour"}));
   EXPECT_EQ(MenuTexts(form->ColorMenu),
             (std::vector<QString>{"&White", "&Light Gray", "&Dark Gray", "&Black"}));
   EXPECT_EQ(
@@ -651,6 +652,77 @@ TEST_F(EditToolsTest, RemoveAndMoveItemsDoWhatTheButtonsDo) {
   Key(QKeySequence("Alt+Down"));
   EXPECT_EQ(form->Tiles().Tiles(), before);
   EXPECT_EQ(form->UndoMenu->text(), undo);
+}
+
+// Remove Tile, Move Tile Up and Move Tile Down, the items and the buttons
+// alike, are disabled where they would do nothing (Remove with one tile, Up
+// on the first tile, Down on the last) and enabled where they would do
+// something, whatever changed the set or the selection.
+TEST_F(EditToolsTest, CommandsThatWouldDoNothingAreDisabled) {
+  QTemporaryDir dir;
+  const QString three = dir.filePath(QStringLiteral("three.t16"));
+  WriteDocument(QFile::encodeName(three).toStdString(), FileFormat::TileFile, "three",
+                std::vector<Tile>(3, Lopsided()));
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    std::size_t count, current;
+    bool remove, up, down;
+  };
+  const Step steps[] = {
+      {"a new set", [] {}, 1, 0, false, false, false},
+      {"the + button", [&] { QTest::mouseClick(form->AddTileButton, Qt::LeftButton); }, 2, 1, true,
+       true, false},
+      {"the first entry clicked",
+       [&] {
+         QTest::mouseClick(form->TileList->viewport(), Qt::LeftButton, {},
+                           form->TileList->visualRect(form->TileListItems->index(0)).center());
+       },
+       2, 0, true, false, true},
+      {"Insert Blank Tile", [&] { form->InsertBlankMenu->trigger(); }, 3, 1, true, true, true},
+      {"Alt+Down", [&] { Key(QKeySequence("Alt+Down")); }, 3, 2, true, true, false},
+      {"the - button", [&] { QTest::mouseClick(form->RemoveTileButton, Qt::LeftButton); }, 2, 1,
+       true, true, false},
+      {"Undo", [&] { form->UndoMenu->trigger(); }, 3, 2, true, true, false},
+      {"Home in the list", [&] { QTest::keyClick(form->TileList, Qt::Key_Home); }, 3, 0, true,
+       false, true},
+      {"Remove Tile twice",
+       [&] {
+         form->RemoveTileMenu->trigger();
+         form->RemoveTileMenu->trigger();
+       },
+       1, 0, false, false, false},
+      {"Undo", [&] { form->UndoMenu->trigger(); }, 2, 0, true, false, true},
+      {"Paste as New Tile",
+       [&] {
+         form->CopyMenuClick();
+         form->PasteAsNewMenuClick();
+       },
+       3, 2, true, true, false},
+      {"a tile dragged to the top", [&] { form->TileListMove(2, 0); }, 3, 0, true, false, true},
+      {"New",
+       [&] {
+         answers.AnswerBox(QMessageBox::No);
+         form->NewMenu->trigger();
+         answers.ExpectAllAnswered();
+       },
+       1, 0, false, false, false},
+      {"a file of three tiles opened", [&] { ASSERT_TRUE(form->OpenFile(three)); }, 3, 0, true,
+       false, true},
+      {"its last tile gone to", [&] { form->TileListClick(2); }, 3, 2, true, true, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.run();
+    EXPECT_EQ(form->Tiles().Count(), step.count);
+    EXPECT_EQ(form->Tiles().Current(), step.current);
+    EXPECT_EQ(form->RemoveTileMenu->isEnabled(), step.remove);
+    EXPECT_EQ(form->RemoveTileButton->isEnabled(), step.remove);
+    EXPECT_EQ(form->MoveTileUpMenu->isEnabled(), step.up);
+    EXPECT_EQ(form->MoveTileUpButton->isEnabled(), step.up);
+    EXPECT_EQ(form->MoveTileDownMenu->isEnabled(), step.down);
+    EXPECT_EQ(form->MoveTileDownButton->isEnabled(), step.down);
+  }
 }
 
 TEST_F(EditToolsTest, InsertAndDuplicateAreRefusedOnAFullSet) {

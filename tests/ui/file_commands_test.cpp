@@ -70,7 +70,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const char kPrompt[] = "Do you want to save your work before";
+const char kPrompt[] = "Do you want to save your work before continuing?";
 const char kNameError[] = "The variable's name must be at least one char";
 
 // The save dialog's types, in their order.

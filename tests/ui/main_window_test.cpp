@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -108,7 +109,7 @@ TEST_F(MainWindowTest, LayoutTitleAndMenus) {
   }
   QStringList menus;
   for (QAction* menu : form->menuBar()->actions()) menus << menu->text();
-  EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Tile", "&View", "&Tools", "&Help"}));
+  EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Tile", "&View", "T&ools", "&Help"}));
   QStringList file;
   for (QAction* action : form->FileMenu->actions()) {
     file << (action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -117,12 +118,13 @@ TEST_F(MainWindowTest, LayoutTitleAndMenus) {
                                "&Import Picture...", "&Export...", "-", "E&xit"}));
 }
 
-// The chosen swatch is the one stop of the four.
+// The chosen tool is the one stop of the nine, the chosen swatch the one
+// stop of the four.
 TEST_F(MainWindowTest, TabOrderRunsThroughGridListButtonsAndName) {
   form->DrawBox->setFocus();
-  QWidget* expected[] = {
-      form->TileList,           form->AddTileButton, form->RemoveTileButton, form->MoveTileUpButton,
-      form->MoveTileDownButton, form->VarNameEdit,   form->Color1Panel,      form->DrawBox};
+  QWidget* expected[] = {form->ToolButtons[0],   form->TileList,         form->AddTileButton,
+                         form->RemoveTileButton, form->MoveTileUpButton, form->MoveTileDownButton,
+                         form->VarNameEdit,      form->Color1Panel,      form->DrawBox};
   QWidget* at = form->DrawBox;
   for (QWidget* next : expected) {
     at = at->nextInFocusChain();

@@ -7,7 +7,8 @@ Starts EDITOR on the X server in DISPLAY with a file of three tiles, inside a
 D-Bus session of its own with the accessibility bus, and reads the editing
 grid as Orca would: its role, its name (the tile it shows), its description
 (the cursor's column, row and colour), its focus, and what the editor tells
-when the cursor moves, a cell is painted and another tile is shown. Fails,
+when the cursor moves, a cell is painted and another tile is shown; then the
+tools beside it, a group of radio buttons that Tab and the arrows reach. Fails,
 never skips, when anything it needs is missing.
 """
 
@@ -164,6 +165,35 @@ def read_the_grid(pyatspi, reader, editor_process, env):
     told("Next", "accessible-name", "Editing grid, tile 2 of 3")
     check_equal(grid.description, "Column 2, row 2: White", "the description on the next tile")
     check("focused" in states(pyatspi, grid), "the editing grid lost the focus")
+
+    # The tools beside the grid: radio buttons in a group named for what they
+    # choose, the pencil chosen. Tab goes from the grid to the chosen tool,
+    # and the arrow keys choose the next one and take the focus there.
+    group = find(app, lambda a: a.name == "Drawing tool", skip)
+    check(group is not None, "no group named 'Drawing tool'")
+    check_equal(group.getRoleName(), "panel", "the role of the tools' group")
+    tools = [group.getChildAtIndex(k) for k in range(group.childCount)]
+    check_equal(
+        [t.name for t in tools],
+        ["Pencil", "Line", "Rectangle", "Filled Rectangle", "Ellipse", "Filled Ellipse", "Fill",
+         "Pick Colour", "Select"],
+        "the tools",
+    )
+    for tool in tools:
+        check_equal(tool.getRoleName(), "radio button", f"the role of {tool.name}")
+        check_equal(tool.parent.name, group.name, f"the parent of {tool.name}")
+
+    def checked():
+        for tool in tools:
+            tool.clear_cache()
+        return [t.name for t in tools if "checked" in states(pyatspi, t)]
+
+    check_equal(checked(), ["Pencil"], "the checked tools at start")
+    keys("Tab")
+    expect_heard("Tab from the grid", [("focus:", "Pencil", 0)])
+    keys("Right")
+    expect_heard("Right on the pencil", [("focus:", "Line", 0)])
+    check_equal(checked(), ["Line"], "the checked tools after Right")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 // The window in French and in German, with the programs' translations and
 // Qt's own loaded as the editor loads them: the menus, a question with Qt's
 // buttons, a count in the singular and the plural, the Undo item, and every
-// control's text whole inside its control and the window.
+// control's text whole inside its control and the window; and in these and
+// in English, the menus' access keys.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -86,6 +87,9 @@ const Language kLanguages[] = {
      "weggelassen. „Als neue Kachel einfügen“ übernimmt alle."},
 };
 
+// English, for the tests that read only the program's own texts.
+const Language kEnglish = {"en", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+
 void PrintTo(const Language& language, std::ostream* out) {
   *out << language.code;
 }
@@ -102,13 +106,16 @@ class TranslatedWindowTest : public testing::TestWithParam<Language> {
  protected:
   void SetUp() override {
     const QString code = QString::fromLatin1(GetParam().code);
-    ASSERT_TRUE(program.load(QStringLiteral("kestrova_") + code,
-                             QStringLiteral(KESTROVA_TRANSLATIONS_DIR)));
-    ASSERT_TRUE(qt.load(QStringLiteral("qtbase_") + code,
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-    QApplication::installTranslator(&program);
-    QApplication::installTranslator(&qt);
-    QLocale::setDefault(QLocale(code));
+    // English is the program's own language.
+    if (code != QLatin1String("en")) {
+      ASSERT_TRUE(program.load(QStringLiteral("kestrova_") + code,
+                               QStringLiteral(KESTROVA_TRANSLATIONS_DIR)));
+      ASSERT_TRUE(qt.load(QStringLiteral("qtbase_") + code,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+      QApplication::installTranslator(&program);
+      QApplication::installTranslator(&qt);
+      QLocale::setDefault(QLocale(code));
+    }
     ASSERT_TRUE(dir.isValid());
     form = std::make_unique<TMainForm>();
     form->show();
@@ -291,7 +298,37 @@ TEST_P(TranslatedWindowTest, EveryTextFitsItsControl) {
   }
 }
 
+// The same window in English too.
+class EveryLanguageTest : public TranslatedWindowTest {};
+
+// Alt and a letter open a menu, and that letter alone an item of the open
+// menu: within the menu bar and within each menu and submenu, every item has
+// a letter of its own. Undo and Redo keep theirs whatever step they name, and
+// so do the recent files.
+TEST_P(EveryLanguageTest, EachMenuItemHasAnAccessKeyOfItsOwn) {
+  const auto faults = [&] {
+    return test::AccessKeyFaults(form->menuBar()).join(QLatin1Char('\n')).toStdString();
+  };
+  EXPECT_EQ(faults(), "");
+  form->Color4PanelClick();
+  QTest::mouseClick(form->DrawBox, Qt::LeftButton, {}, QPoint(4, 4));
+  form->AddTileClick();
+  form->UndoMenu->trigger();
+  ASSERT_TRUE(form->RedoMenu->isEnabled());
+  ASSERT_TRUE(form->SaveToFile(Path(QStringLiteral("one.t16")), FileFormat::TileFile));
+  ASSERT_TRUE(form->SaveToFile(Path(QStringLiteral("two.89z")), FileFormat::TI89));
+  emit form->RecentMenu->aboutToShow();
+  ASSERT_GE(form->RecentMenu->actions().size(), 4);
+  emit form->EditMenu->aboutToShow();
+  EXPECT_EQ(faults(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindowTest, testing::ValuesIn(kLanguages),
+                         [](const testing::TestParamInfo<Language>& param) {
+                           return std::string(param.param.code);
+                         });
+INSTANTIATE_TEST_SUITE_P(Languages, EveryLanguageTest,
+                         testing::Values(kEnglish, kLanguages[0], kLanguages[1]),
                          [](const testing::TestParamInfo<Language>& param) {
                            return std::string(param.param.code);
                          });

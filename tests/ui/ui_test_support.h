@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -243,6 +246,35 @@ inline void PressSave(QFileDialog* dialog) {
 // Lets posted events (a deferred message box, a focus change) happen.
 inline void Settle() {
   QTest::qWait(30);
+}
+
+// What is wrong with the access keys of a menu bar's menus (the character
+// after a single '&'): within the bar and within each menu and submenu, an
+// item without one, and the items that share one. Empty when each item has
+// a key of its own.
+inline QStringList AccessKeyFaults(const QMenuBar* bar) {
+  QStringList faults;
+  std::function<void(const QString&, const QList<QAction*>&)> check =
+      [&](const QString& where, const QList<QAction*>& items) {
+        std::map<int, QStringList> byKey;
+        for (QAction* item : items) {
+          if (item->isSeparator() || !item->isVisible()) continue;
+          const QKeySequence key = QKeySequence::mnemonic(item->text());
+          if (key.isEmpty()) {
+            faults << where + QStringLiteral(": no access key in ") + item->text();
+          } else {
+            byKey[key[0].toCombined()] << item->text();
+          }
+          if (item->menu())
+            check(where + QStringLiteral(" > ") + item->text(), item->menu()->actions());
+        }
+        for (const auto& [key, texts] : byKey) {
+          if (texts.size() > 1)
+            faults << where + QStringLiteral(": ") + texts.join(QStringLiteral(", "));
+        }
+      };
+  check(QStringLiteral("menu bar"), bar->actions());
+  return faults;
 }
 
 }  // namespace kestrova::test

@@ -20,11 +20,9 @@ namespace kestrova {
 // "Dark Gray" or "Black".
 QString ColorName(ColorIndex color);
 
-// A colour swatch: a bordered panel of one of the four colours, and for the
-// keyboard and assistive tools a radio button named after its colour. A
-// click chooses it. In a SwatchGroup only the chosen swatch is a stop of
-// the Tab key; the arrow keys choose the one before or after it, Space the
-// focused one, and the keyboard focus follows the choice within the group.
+// A colour swatch: a bordered panel of one of the four colours, named after
+// its colour, with a dotted ring while it has the keyboard focus. A click
+// chooses it. The swatches are the choices of a ChoiceGroup.
 class SwatchPanel : public QAbstractButton {
   Q_OBJECT
  public:
@@ -34,27 +32,43 @@ class SwatchPanel : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void CheckedChanged(bool checked);
-
   ColorIndex color_;
 };
 
-// The swatches as one exclusive group: for assistive tools a named grouping
-// whose children are the swatches, in the place of the swatches among the
-// children of their parent widget. The swatches keep that parent (and so
+// Checkable buttons that act as one control, as a group of radio buttons
+// does: one of them is checked; only that one is a stop of the Tab key; the
+// arrow keys check the one before or after it (round the group, passing
+// over any that cannot be chosen) and take the focus there, Space checks
+// the focused one, and the keyboard focus follows the choice within the
+// group however it is made. For assistive tools the group is a named
+// grouping whose children are the buttons, each a radio button named by its
+// accessible name (or else its text), in the place of the buttons among the
+// children of their parent widget. The buttons keep that parent (and so
 // their geometry); the group is a child object of it.
-class SwatchGroup : public QButtonGroup {
+class ChoiceGroup : public QButtonGroup {
   Q_OBJECT
  public:
-  SwatchGroup(QWidget* swatchParent, const QString& name);
+  ChoiceGroup(QWidget* buttonParent, const QString& name);
+
+  // Puts a button of buttonParent in the group; buttons join it this way.
+  void Add(QAbstractButton* button, int id);
+  // Places the buttons in the Tab key's order after `previous`, in their
+  // order in the group, and `next` (when given) after them.
+  void SetTabOrder(QWidget* previous, QWidget* next);
 
   const QString& Name() const { return name_; }
-  QWidget* SwatchParent() const { return static_cast<QWidget*>(parent()); }
+  QWidget* ButtonParent() const { return static_cast<QWidget*>(parent()); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void CheckedChanged(QAbstractButton* button, bool checked);
+  // Checks the button `step` places on from `from`, round the group.
+  void Step(QAbstractButton* from, int step);
+
   QString name_;
 };
 

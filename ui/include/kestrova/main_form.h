@@ -94,7 +94,7 @@ class TMainForm : public QMainWindow {
   SwatchPanel* Color2Panel = nullptr;
   SwatchPanel* Color3Panel = nullptr;
   SwatchPanel* Color4Panel = nullptr;
-  SwatchGroup* ColorGroup = nullptr;  // the four swatches
+  ChoiceGroup* ColorGroup = nullptr;  // the four swatches
   SelectionFrame* Selection = nullptr;
   TileListView* TileList = nullptr;
   TileListModel* TileListItems = nullptr;
@@ -162,10 +162,12 @@ class TMainForm : public QMainWindow {
   QAction* MirrorHorizontalMenu = nullptr;
   QAction* MirrorVerticalMenu = nullptr;
   // Tools: one check item for each tool of the editing grid, in the order of
-  // TileCanvas::Tool, and the buttons beside the grid that show them.
+  // TileCanvas::Tool, and the buttons beside the grid that show them, one
+  // group of choices.
   static constexpr int kToolCount = 9;
   QAction* ToolItems[kToolCount] = {};
   QToolButton* ToolButtons[kToolCount] = {};
+  ChoiceGroup* ToolGroup = nullptr;
   QAction* ZoomInMenu = nullptr;
   QAction* ZoomOutMenu = nullptr;
   QAction* ActualSizeMenu = nullptr;
@@ -357,6 +359,10 @@ class TMainForm : public QMainWindow {
   // a picture that cannot be pasted.
   std::vector<Tile> TilesToPaste();
   void UpdateHistoryActions();
+  // Remove Tile, Move Tile Up and Move Tile Down, the menu items and the
+  // buttons, are enabled where they would do something: with more than one
+  // tile, and not at the first tile, the last.
+  void UpdateTileActions();
   void ShowWarning(const QString& text);
   void ShowInformation(const QString& text);
   void ShowNameError();
