@@ -35,6 +35,14 @@ std::string PrivateFolder::Name(const QString& name) {
   return QFile::encodeName(name).toStdString();
 }
 
+bool PrivateFolder::IsCurrent() const {
+  struct stat open {};
+  struct stat named {};
+  return fd_ >= 0 && ::fstat(fd_, &open) == 0 &&
+         ::lstat(QFile::encodeName(path_).constData(), &named) == 0 && S_ISDIR(named.st_mode) &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 bool PrivateFolder::Open(bool make) {
   if (fd_ >= 0) return true;
   error_.clear();

@@ -126,12 +126,20 @@ RecoveryStore::~RecoveryStore() {
 }
 
 bool RecoveryStore::OpenFolder(bool make) {
+  if (folder_ && folder_->IsOpen() && !folder_->IsCurrent()) {
+    // Removed or replaced since it was opened: this editor's slot and its
+    // claims went with it, and are taken again in the folder there now.
+    claims_.clear();
+    lock_.reset();
+    copyPath_.clear();
+    folder_.reset();
+  }
   if (!folder_) folder_ = std::make_unique<PrivateFolder>(path_);
   return folder_->Open(make);
 }
 
 bool RecoveryStore::Open() {
-  if (lock_) return true;
+  if (lock_ && folder_->IsCurrent()) return true;
   openError_.clear();
   if (path_.isEmpty()) {
     openError_ = Said(QCoreApplication::translate("RecoveryStore", "There is no data folder"));
@@ -143,6 +151,7 @@ bool RecoveryStore::Open() {
     openError_ = Said(folder_->Error());
     return false;
   }
+  if (lock_) return true;
   const qint64 pid = QCoreApplication::applicationPid();
   for (int attempt = 0; attempt < 16; ++attempt) {
     const QString base = QStringLiteral("%1-%2").arg(pid).arg(

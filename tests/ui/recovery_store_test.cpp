@@ -246,6 +246,17 @@ TEST_F(RecoveryStoreTest, SaveReplacesAndDiscardRemovesTheCopy) {
   // A normal exit leaves nothing.
   EXPECT_TRUE(Names(folder_).empty());
 
+  // A folder removed while the editor runs is made again, with a new slot.
+  {
+    RecoveryStore store(folder_);
+    store.Save(Contents(1));
+    ASSERT_TRUE(QDir(folder_).removeRecursively());
+    store.Save(Contents(2));
+    EXPECT_EQ(ReadRecoveryFile(Local(store.CopyPath())), Contents(2));
+    EXPECT_TRUE(store.Discard());
+  }
+  EXPECT_TRUE(Names(folder_).empty());
+
   // An editor that ends without discarding its copy leaves an orphan.
   QString left;
   {

@@ -24,6 +24,9 @@ class PrivateFolder {
   // nothing.
   bool Open(bool make = true);
   bool IsOpen() const { return fd_ >= 0; }
+  // Whether the open folder is still the one at its path: false once it was
+  // removed, moved or replaced since Open.
+  bool IsCurrent() const;
   // The open folder's descriptor; -1 until Open succeeds.
   int Fd() const { return fd_; }
   const QString& Path() const { return path_; }
