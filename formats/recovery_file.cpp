@@ -152,7 +152,10 @@ void WriteRecoveryFile(const std::string& path, const RecoveryContents& contents
 }
 
 RecoveryContents ReadRecoveryFile(const std::string& path) {
-  const InputFile file(path);
+  return ReadRecoveryFile(InputFile(path), path);
+}
+
+RecoveryContents ReadRecoveryFile(const InputFile& file, const std::string& path) {
   try {
     // The start first, so that a large file of another kind is not read
     // whole only to be refused.

@@ -310,14 +310,32 @@
     </message>
 </context>
 <context>
+    <name>PrivateFolder</name>
+    <message>
+        <source>The folder is a symbolic link</source>
+        <translation>Der Ordner ist eine symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <source>The folder belongs to another user</source>
+        <translation>Der Ordner gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>Other users may change the folder</source>
+        <translation>Andere Benutzer können den Ordner ändern</translation>
+    </message>
+</context>
+<context>
+    <name>PrivateLock</name>
+    <message>
+        <source>The lock file is not a regular file</source>
+        <translation>Die Sperrdatei ist keine normale Datei</translation>
+    </message>
+</context>
+<context>
     <name>RecoveryStore</name>
     <message>
         <source>There is no data folder</source>
         <translation>Es gibt keinen Datenordner</translation>
-    </message>
-    <message>
-        <source>The lock file cannot be written</source>
-        <translation>Die Sperrdatei kann nicht geschrieben werden</translation>
     </message>
     <message>
         <source>No free name for a copy was found</source>

@@ -310,14 +310,32 @@
     </message>
 </context>
 <context>
+    <name>PrivateFolder</name>
+    <message>
+        <source>The folder is a symbolic link</source>
+        <translation>Le dossier est un lien symbolique</translation>
+    </message>
+    <message>
+        <source>The folder belongs to another user</source>
+        <translation>Le dossier appartient à un autre utilisateur</translation>
+    </message>
+    <message>
+        <source>Other users may change the folder</source>
+        <translation>D&apos;autres utilisateurs peuvent modifier le dossier</translation>
+    </message>
+</context>
+<context>
+    <name>PrivateLock</name>
+    <message>
+        <source>The lock file is not a regular file</source>
+        <translation>Le fichier de verrou n&apos;est pas un fichier ordinaire</translation>
+    </message>
+</context>
+<context>
     <name>RecoveryStore</name>
     <message>
         <source>There is no data folder</source>
         <translation>Il n&apos;y a pas de dossier de données</translation>
-    </message>
-    <message>
-        <source>The lock file cannot be written</source>
-        <translation>Le fichier de verrou ne peut pas être écrit</translation>
     </message>
     <message>
         <source>No free name for a copy was found</source>

@@ -1,15 +1,16 @@
 #include "kestrova/recovery_store.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -18,6 +19,8 @@
 #include "kestrova/error_texts.h"
 #include "kestrova/errors.h"
 #include "kestrova/file_io.h"
+#include "kestrova/private_folder.h"
+#include "kestrova/private_lock.h"
 
 namespace kestrova {
 namespace {
@@ -35,13 +38,8 @@ std::string Local(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
 
-// A lock that counts as free when the process that wrote it is gone (or the
-// machine restarted since), however new it is; never by its age alone, since
-// a running editor holds its lock for hours.
-std::unique_ptr<QLockFile> MakeLock(const QString& path) {
-  auto lock = std::make_unique<QLockFile>(path);
-  lock->setStaleLockTime(0);
-  return lock;
+QString NameOf(const QString& path) {
+  return QFileInfo(path).fileName();
 }
 
 // The lock beside a copy: "x.recovery" has "x.lock".
@@ -49,19 +47,62 @@ QString LockPathOf(const QString& copyPath) {
   return copyPath.left(copyPath.size() - kCopySuffix.size()) + kLockSuffix;
 }
 
-bool Exists(const QString& path) {
+bool Exists(int folder, const QString& name) {
   struct stat st {};
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+  return ::fstatat(folder, PrivateFolder::Name(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Removes a file of the store's own: a regular file, never a link or what
+// it leads to.
+void RemoveFile(int folder, const QString& name) {
+  const std::string local = PrivateFolder::Name(name);
+  struct stat st {};
+  if (::fstatat(folder, local.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+    ::unlinkat(folder, local.c_str(), 0);
+  }
+}
+
+// The names in the folder that are not folders, newest first (by their last
+// change), among those of one time by name.
+QStringList List(int folder) {
+  struct Listed {
+    QString name;
+    timespec changed;
+  };
+  std::vector<Listed> listed;
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {};
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return {};
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    struct stat st {};
+    if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) {
+      continue;
+    }
+    listed.push_back({QFile::decodeName(entry->d_name), st.st_mtim});
+  }
+  ::closedir(dir);
+  std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+    if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec > b.changed.tv_sec;
+    if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec > b.changed.tv_nsec;
+    return a.name < b.name;
+  });
+  QStringList names;
+  for (const Listed& entry : listed) names.push_back(entry.name);
+  return names;
 }
 
 // Renames a copy that cannot be read to the first free "<copy>.damaged-<n>"
 // and returns the new name; an empty name, with errno set, when that fails.
-QString MoveAside(const QString& copyPath) {
+QString MoveAside(int folder, const QString& name) {
   for (int n = 1; n < 1000; ++n) {
-    const QString target = copyPath + QStringLiteral(".damaged-%1").arg(n);
-    if (Exists(target)) continue;
-    if (::rename(QFile::encodeName(copyPath).constData(), QFile::encodeName(target).constData()) !=
-        0) {
+    const QString target = name + QStringLiteral(".damaged-%1").arg(n);
+    if (Exists(folder, target)) continue;
+    if (::renameat(folder, PrivateFolder::Name(name).c_str(), folder,
+                   PrivateFolder::Name(target).c_str()) != 0) {
       return {};
     }
     return target;
@@ -72,62 +113,63 @@ QString MoveAside(const QString& copyPath) {
 
 }  // namespace
 
-RecoveryStore::RecoveryStore(QString folder) : folder_(std::move(folder)) {
-  if (folder_.isEmpty()) {
+RecoveryStore::RecoveryStore(QString folder) : path_(std::move(folder)) {
+  if (path_.isEmpty()) {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (!data.isEmpty()) folder_ = data + QStringLiteral("/recovery");
+    if (!data.isEmpty()) path_ = data + QStringLiteral("/recovery");
   }
 }
 
 RecoveryStore::~RecoveryStore() {
-  for (auto& [path, claim] : claims_) claim->unlock();
-  if (lock_) lock_->unlock();
+  claims_.clear();
+  lock_.reset();
+}
+
+bool RecoveryStore::OpenFolder(bool make) {
+  if (folder_ && folder_->IsOpen() && !folder_->IsCurrent()) {
+    // Removed or replaced since it was opened: this editor's slot and its
+    // claims went with it, and are taken again in the folder there now.
+    claims_.clear();
+    lock_.reset();
+    copyPath_.clear();
+    folder_.reset();
+  }
+  if (!folder_) folder_ = std::make_unique<PrivateFolder>(path_);
+  return folder_->Open(make);
 }
 
 bool RecoveryStore::Open() {
-  if (lock_) return true;
+  if (lock_ && folder_->IsCurrent()) return true;
   openError_.clear();
-  if (folder_.isEmpty()) {
+  if (path_.isEmpty()) {
     openError_ = Said(QCoreApplication::translate("RecoveryStore", "There is no data folder"));
     return false;
   }
-  if (!QFileInfo(folder_).isDir()) {
-    // Only the user may look into a new folder: the copies hold their work.
-    const QString parent = QFileInfo(folder_).absolutePath();
-    QDir().mkpath(parent);
-    if (::mkdir(QFile::encodeName(folder_).constData(), 0700) != 0 && errno != EEXIST) {
-      openError_ = std::strerror(errno);
-      return false;
-    }
-    if (!QFileInfo(folder_).isDir()) {
-      openError_ = std::strerror(ENOTDIR);
-      return false;
-    }
+  // Only the user may look into the folder or change it: the copies hold
+  // their work, and whoever may change it could put a link where a copy goes.
+  if (!OpenFolder(true)) {
+    openError_ = Said(folder_->Error());
+    return false;
   }
-  const QDir dir(folder_);
+  if (lock_) return true;
   const qint64 pid = QCoreApplication::applicationPid();
   for (int attempt = 0; attempt < 16; ++attempt) {
     const QString base = QStringLiteral("%1-%2").arg(pid).arg(
         QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    const QString copyPath = dir.filePath(base + kCopySuffix);
-    auto lock = MakeLock(dir.filePath(base + kLockSuffix));
-    errno = 0;
-    if (!lock->tryLock(0)) {
-      if (lock->error() != QLockFile::LockFailedError) {
-        const int code = lock->error() == QLockFile::PermissionError ? EACCES : errno;
-        openError_ = code != 0 ? std::strerror(code)
-                               : Said(QCoreApplication::translate(
-                                     "RecoveryStore", "The lock file cannot be written"));
+    auto lock = std::make_unique<PrivateLock>(folder_->FilePath(base + kLockSuffix));
+    if (!lock->TryLock()) {
+      if (!lock->Error().isEmpty()) {
+        openError_ = Said(lock->Error());
         return false;
       }
       continue;
     }
     // A name taken before by an editor that is gone keeps its copy.
-    if (Exists(copyPath)) {
-      lock->unlock();
+    if (Exists(folder_->Fd(), base + kCopySuffix)) {
+      lock->Unlock();
       continue;
     }
-    copyPath_ = copyPath;
+    copyPath_ = folder_->FilePath(base + kCopySuffix);
     lock_ = std::move(lock);
     return true;
   }
@@ -137,74 +179,71 @@ bool RecoveryStore::Open() {
 }
 
 void RecoveryStore::Save(const RecoveryContents& contents) {
-  if (!Open()) throw FileError(Local(folder_), openError_);
+  if (!Open()) throw FileError(Local(path_), openError_);
   // The temporary carries the slot's name, so that one left by a kill in the
   // middle of the write can be told from one being written.
-  const QString base = QFileInfo(copyPath_).fileName().chopped(kCopySuffix.size());
-  WriteFileAtomically(Local(copyPath_), EncodeRecoveryFile(contents), Local(base));
+  const QString name = NameOf(copyPath_);
+  const QString base = name.chopped(kCopySuffix.size());
+  WritePrivateFileAt(folder_->Fd(), PrivateFolder::Name(name), EncodeRecoveryFile(contents),
+                     Local(base), Local(copyPath_));
 }
 
 bool RecoveryStore::Discard() {
   if (copyPath_.isEmpty()) return true;
-  return ::unlink(QFile::encodeName(copyPath_).constData()) == 0 || errno == ENOENT;
+  return ::unlinkat(folder_->Fd(), PrivateFolder::Name(NameOf(copyPath_)).c_str(), 0) == 0 ||
+         errno == ENOENT;
 }
 
 std::vector<RecoveryStore::Orphan> RecoveryStore::FindOrphans() {
   std::vector<Orphan> orphans;
-  if (folder_.isEmpty()) return orphans;
-  const QDir dir(folder_);
-  // Files, FIFOs, sockets, devices and dangling links: whatever is called a
-  // copy is offered, so that one that cannot be read is reported.
-  const QDir::Filters filters = QDir::Files | QDir::System | QDir::Hidden;
-  const QFileInfoList copies =
-      dir.entryInfoList({QStringLiteral("*") + kCopySuffix}, filters, QDir::Time);
-  for (const QFileInfo& copy : copies) {
-    const QString copyPath = dir.filePath(copy.fileName());
+  // Nothing is read from a folder that others may change.
+  if (path_.isEmpty() || !OpenFolder(false)) return orphans;
+  const int folder = folder_->Fd();
+  const QStringList names = List(folder);
+  // Files, FIFOs, sockets, devices and links: whatever is called a copy is
+  // offered, so that one that cannot be read is reported.
+  for (const QString& name : names) {
+    if (!name.endsWith(kCopySuffix)) continue;
+    const QString copyPath = folder_->FilePath(name);
     const QString lockPath = LockPathOf(copyPath);
     if (copyPath == copyPath_ || claims_.count(lockPath) != 0) continue;
-    // Free when it can be taken: QLockFile takes over a lock whose process is
-    // gone. It is given back at once; Claim takes it for good.
-    const auto probe = MakeLock(lockPath);
-    if (!probe->tryLock(0)) continue;
-    probe->unlock();
+    // Free when no running process holds it; Claim takes it.
+    if (PrivateLock::IsHeld(lockPath)) continue;
     orphans.push_back({copyPath, lockPath});
   }
   // What editors that never saved a copy, or discarded theirs, left behind
   // when they ended without unlocking.
-  const QFileInfoList locks = dir.entryInfoList({QStringLiteral("*") + kLockSuffix}, filters);
-  for (const QFileInfo& lock : locks) {
-    const QString lockPath = dir.filePath(lock.fileName());
-    const QString base = lockPath.left(lockPath.size() - kLockSuffix.size());
-    if (Exists(base + kCopySuffix) || claims_.count(lockPath) != 0) continue;
-    if (lock_ && lockPath == lock_->fileName()) continue;
-    const auto probe = MakeLock(lockPath);
-    if (probe->tryLock(0)) probe->unlock();
+  for (const QString& name : names) {
+    if (!name.endsWith(kLockSuffix)) continue;
+    const QString lockPath = folder_->FilePath(name);
+    const QString base = name.chopped(kLockSuffix.size());
+    if (Exists(folder, base + kCopySuffix) || claims_.count(lockPath) != 0) continue;
+    if (lock_ && lockPath == lock_->Path()) continue;
+    PrivateLock probe(lockPath);
+    if (probe.TryLock()) probe.Unlock();
   }
   RemoveStrayTemporaries();
   return orphans;
 }
 
 bool RecoveryStore::IsRunning(const QString& lockPath) {
-  if (lock_ && lockPath == lock_->fileName()) return true;
+  if (lock_ && lockPath == lock_->Path()) return true;
   // A claimed slot's editor is gone: this store took its lock over.
   if (claims_.count(lockPath) != 0) return false;
-  const auto probe = MakeLock(lockPath);
-  if (!probe->tryLock(0)) return true;
-  probe->unlock();
-  return false;
+  return PrivateLock::IsHeld(lockPath);
 }
 
 void RecoveryStore::RemoveStrayTemporaries() {
-  const QDir dir(folder_);
+  const int folder = folder_->Fd();
   const QString prefix =
       QString::fromLatin1(kTemporaryPrefix.data(), static_cast<qsizetype>(kTemporaryPrefix.size()));
   const auto random = static_cast<qsizetype>(kTemporaryRandomLength);
-  const QDir::Filters filters = QDir::Files | QDir::System | QDir::Hidden;
+  const QStringList names = List(folder);
   // Whether an editor other than this one runs, asked once and only for a
   // temporary without a slot's name.
   std::optional<bool> othersRun;
-  for (const QFileInfo& file : dir.entryInfoList({prefix + QStringLiteral("*")}, filters)) {
-    const QString name = file.fileName();
+  for (const QString& name : names) {
+    if (!name.startsWith(prefix)) continue;
     const qsizetype rest = name.size() - prefix.size();
     bool stray = false;
     if (rest == random) {
@@ -212,10 +251,10 @@ void RecoveryStore::RemoveStrayTemporaries() {
       // other editor runs.
       if (!othersRun) {
         othersRun = false;
-        for (const QFileInfo& lock :
-             dir.entryInfoList({QStringLiteral("*") + kLockSuffix}, filters)) {
-          const QString lockPath = dir.filePath(lock.fileName());
-          if ((!lock_ || lockPath != lock_->fileName()) && IsRunning(lockPath)) {
+        for (const QString& lock : names) {
+          if (!lock.endsWith(kLockSuffix)) continue;
+          const QString lockPath = folder_->FilePath(lock);
+          if ((!lock_ || lockPath != lock_->Path()) && IsRunning(lockPath)) {
             othersRun = true;
             break;
           }
@@ -224,9 +263,9 @@ void RecoveryStore::RemoveStrayTemporaries() {
       stray = !*othersRun;
     } else if (rest > random + 1 && name.at(name.size() - random - 1) == QLatin1Char('-')) {
       const QString owner = name.mid(prefix.size(), rest - random - 1);
-      stray = !IsRunning(dir.filePath(owner + kLockSuffix));
+      stray = !IsRunning(folder_->FilePath(owner + kLockSuffix));
     }
-    if (stray) ::unlink(QFile::encodeName(dir.filePath(name)).constData());
+    if (stray) RemoveFile(folder, name);
   }
 }
 
@@ -234,14 +273,19 @@ std::optional<RecoveryContents> RecoveryStore::Claim(const Orphan& orphan) {
   if (!Hold(orphan)) return std::nullopt;
   // Another editor may have restored and removed it between the search and
   // the claim.
-  if (!Exists(orphan.copyPath)) {
+  const int folder = folder_->Fd();
+  const QString name = NameOf(orphan.copyPath);
+  if (!Exists(folder, name)) {
     Release(orphan);
     return std::nullopt;
   }
   try {
-    return ReadRecoveryFile(Local(orphan.copyPath));
+    // Read where it is, never through a link put in its place.
+    const InputFile file(folder, PrivateFolder::Name(name), Local(orphan.copyPath));
+    return ReadRecoveryFile(file, Local(orphan.copyPath));
   } catch (const FileError& error) {
-    const QString moved = MoveAside(orphan.copyPath);
+    const QString aside = MoveAside(folder, name);
+    const QString moved = aside.isEmpty() ? QString() : folder_->FilePath(aside);
     const int code = errno;
     Release(orphan);
     if (moved.isEmpty()) {
@@ -261,7 +305,8 @@ std::optional<RecoveryContents> RecoveryStore::Claim(const Orphan& orphan) {
 bool RecoveryStore::Delete(const Orphan& orphan) {
   if (!Hold(orphan)) return false;
   const bool removed =
-      ::unlink(QFile::encodeName(orphan.copyPath).constData()) == 0 || errno == ENOENT;
+      ::unlinkat(folder_->Fd(), PrivateFolder::Name(NameOf(orphan.copyPath)).c_str(), 0) == 0 ||
+      errno == ENOENT;
   // A copy that could not be removed stays an orphan for a later editor.
   Release(orphan);
   return removed;
@@ -269,8 +314,10 @@ bool RecoveryStore::Delete(const Orphan& orphan) {
 
 bool RecoveryStore::Hold(const Orphan& orphan) {
   if (claims_.count(orphan.lockPath) != 0) return true;
-  auto lock = MakeLock(orphan.lockPath);
-  if (!lock->tryLock(0)) return false;
+  // Only orphans of this store's folder, which FindOrphans opened.
+  if (!folder_ || !folder_->IsOpen()) return false;
+  auto lock = std::make_unique<PrivateLock>(orphan.lockPath);
+  if (!lock->TryLock()) return false;
   claims_.emplace(orphan.lockPath, std::move(lock));
   return true;
 }
@@ -278,7 +325,6 @@ bool RecoveryStore::Hold(const Orphan& orphan) {
 void RecoveryStore::Release(const Orphan& orphan) {
   const auto held = claims_.find(orphan.lockPath);
   if (held == claims_.end()) return;
-  held->second->unlock();
   claims_.erase(held);
 }
 

@@ -1,12 +1,12 @@
 #include "kestrova/window_placement.h"
 
 #include <QDir>
-#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
 #include <iterator>
 
+#include "kestrova/private_lock.h"
 #include "kestrova/render.h"
 
 namespace kestrova {
@@ -57,13 +57,13 @@ WindowSlot::WindowSlot(const QString& folder) {
     dir = QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
               .filePath(QStringLiteral("windows"));
   }
-  if (!QDir().mkpath(dir)) return;
+  // The locks make the folder and check it: where it is not private no slot
+  // is taken, which gives the first; a slot whose name holds something other
+  // than a lock file (a link put there) is passed over.
   for (int slot = 0; slot < kSlots; ++slot) {
     auto lock =
-        std::make_unique<QLockFile>(QDir(dir).filePath(QStringLiteral("slot-%1.lock").arg(slot)));
-    // Only a lock whose process is gone is stale, however old it is.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+        std::make_unique<PrivateLock>(QDir(dir).filePath(QStringLiteral("slot-%1.lock").arg(slot)));
+    if (lock->TryLock()) {
       lock_ = std::move(lock);
       number_ = slot;
       return;

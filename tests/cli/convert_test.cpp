@@ -302,27 +302,29 @@ TEST_F(Converter, NamesTheFileThatFailed) {
   EXPECT_EQ(ReadBytes(dir_.Path("locked.89z")), locked);
 }
 
+// A fault library preloaded into the converters run while it lives (ahead of
+// a sanitizer's runtime, which is told to allow that).
+struct Preload {
+  explicit Preload(const char* library) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    savedAsan = asan ? std::optional<std::string>(asan) : std::nullopt;
+    ::setenv("LD_PRELOAD", library, 1);
+    ::setenv(
+        "ASAN_OPTIONS",
+        ((asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0").c_str(), 1);
+  }
+  ~Preload() {
+    ::unsetenv("LD_PRELOAD");
+    savedAsan ? ::setenv("ASAN_OPTIONS", savedAsan->c_str(), 1) : ::unsetenv("ASAN_OPTIONS");
+  }
+  Preload(const Preload&) = delete;
+  Preload& operator=(const Preload&) = delete;
+  std::optional<std::string> savedAsan;
+};
+
 // An output whose folder the system cannot flush after the rename is in
 // place: the converter succeeds, with a warning line instead of silence.
 TEST_F(Converter, AnOutputTheSystemCannotConfirmIsStillWritten) {
-  // The converter runs with the fault preloaded (ahead of a sanitizer's
-  // runtime, which is told to allow that).
-  struct Preload {
-    Preload() {
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      savedAsan = asan ? std::optional<std::string>(asan) : std::nullopt;
-      ::setenv("LD_PRELOAD", KESTROVA_FOLDER_FLUSH_FAULT, 1);
-      ::setenv(
-          "ASAN_OPTIONS",
-          ((asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0").c_str(),
-          1);
-    }
-    ~Preload() {
-      ::unsetenv("LD_PRELOAD");
-      savedAsan ? ::setenv("ASAN_OPTIONS", savedAsan->c_str(), 1) : ::unsetenv("ASAN_OPTIONS");
-    }
-    std::optional<std::string> savedAsan;
-  };
   struct Case {
     const char* output;
     std::vector<std::uint8_t> expected;
@@ -336,7 +338,7 @@ TEST_F(Converter, AnOutputTheSystemCannotConfirmIsStillWritten) {
     const std::string output = dir_.Path(c.output);
     Outcome run;
     {
-      const Preload preload;
+      const Preload preload(KESTROVA_FOLDER_FLUSH_FAULT);
       run = Convert({input_, output});
     }
     EXPECT_EQ(run.status, 0);
@@ -558,6 +560,35 @@ TEST_F(Converter, TilesetsThroughLinksAndTheirNames) {
     bytes = ReadBytes(dir_.Path("out.tsx"));
     xml.assign(bytes.begin(), bytes.end());
     EXPECT_NE(xml.find(std::string(" name=\"") + name + "\""), std::string::npos) << xml;
+    }
+  }
+}
+
+// A tileset that may not be replaced (another user's in a sticky folder, an
+// immutable one) is refused after its picture was renamed into place: the
+// picture is put back as it was, and the converter says what failed.
+TEST_F(Converter, ATilesetThatCannotBeReplacedLeavesItsPictureAsItWas) {
+  const std::vector<std::uint8_t> oldPicture = {'o', 'l', 'd', 'p'}, oldSet = {'o', 'l', 'd', 's'};
+  for (bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "replacing" : "new picture");
+    const std::string picture = dir_.Path("set.png"), tileset = dir_.Path("set.tsx");
+    ::unlink(picture.c_str());
+    WriteBytes(tileset, oldSet);
+    if (existing) WriteBytes(picture, oldPicture);
+    const std::vector<std::string> before = ListDir(dir_.Dir());
+    Outcome run;
+    {
+      const Preload preload(KESTROVA_TILESET_RENAME_FAULT);
+      run = Convert({input_, tileset});
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "kestrova-convert: Could not save \"" + tileset + "\": Operation not permitted.\n");
+    EXPECT_EQ(ListDir(dir_.Dir()), before);
+    if (existing) {
+      EXPECT_EQ(ReadBytes(picture), oldPicture);
+    }
+    EXPECT_EQ(ReadBytes(tileset), oldSet);
   }
 }
 

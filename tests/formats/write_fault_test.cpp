@@ -1,9 +1,11 @@
 // Failures that need a full or failing disk. This program replaces the C
-// library's write(), fsync() and rename() with versions that fail on request
-// (ENOSPC as from a full file system, EIO from a failing one), so no mounting or
+// library's write(), fsync(), rename(), renameat() and linkat() with versions
+// that fail on request (ENOSPC as from a full file system, EIO from a failing
+// one, EPERM where a file may not be replaced or linked), so no mounting or
 // privileges are needed; it is a program of its own so that no other test
 // runs with the replacements. It also replaces umask(), to see that writing
-// never changes the process's mask (which other threads may be using).
+// never changes the process's mask (which other threads may be using), and
+// notes the permissions of every file while it is written and flushed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +34,15 @@ struct Faults {
   int fsyncError = 0;              // for files
   int folderFsyncError = 0;        // for folders
   long renamesBeforeFailure = -1;  // -1: never fail
+  long failingRename = -1;         // the one rename that fails; -1: none
   int renameError = 0;
+  int linkError = 0;  // for every hard link
   int renamesSeen = 0;
   int writesSeen = 0;
   int folderFsyncs = 0;
   int umaskCalls = 0;
+  // The permission bits of the files written to or flushed, together.
+  mode_t modesWhileWritten = 0;
   // What the folder held when it was flushed.
   std::vector<std::string> entriesAtFolderFsync{};
   std::string folder{};  // the folder whose entries are recorded
@@ -48,10 +55,22 @@ bool IsFolder(int fd) {
   return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+void NoteMode(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) faults.modesWhileWritten |= st.st_mode & 07777;
+}
+
+bool RenameFails() {
+  const int seen = faults.renamesSeen++;
+  return (faults.renamesBeforeFailure >= 0 && seen >= faults.renamesBeforeFailure) ||
+         seen == faults.failingRename;
+}
+
 }  // namespace
 
 extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
   if (fd > 2) {
+    NoteMode(fd);
     if (faults.interruptions > 0) {
       --faults.interruptions;
       errno = EINTR;
@@ -77,19 +96,34 @@ extern "C" int fsync(int fd) {
       errno = faults.folderFsyncError;
       return -1;
     }
-  } else if (faults.fsyncError != 0) {
-    errno = faults.fsyncError;
-    return -1;
+  } else {
+    NoteMode(fd);
+    if (faults.fsyncError != 0) {
+      errno = faults.fsyncError;
+      return -1;
+    }
   }
   return static_cast<int>(::syscall(SYS_fsync, fd));
 }
 
-extern "C" int rename(const char* from, const char* to) {
-  if (faults.renamesBeforeFailure >= 0 && faults.renamesSeen++ >= faults.renamesBeforeFailure) {
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+  if (RenameFails()) {
     errno = faults.renameError;
     return -1;
   }
-  return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+  return static_cast<int>(::syscall(SYS_renameat, fromFolder, from, toFolder, to));
+}
+
+extern "C" int rename(const char* from, const char* to) {
+  return renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+  if (faults.linkError != 0) {
+    errno = faults.linkError;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
 }
 
 extern "C" mode_t umask(mode_t mask) {
@@ -275,40 +309,58 @@ std::span<const std::uint8_t> BytesOf(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// Two files written as a group: one that cannot be written or flushed leaves
-// neither new. A rename that fails after the first succeeded (the folder
-// changed meanwhile) leaves the first new and the second as it was, and no
-// temporary.
+// Two files written as a group: one that cannot be written, flushed or
+// renamed leaves neither new. When the second rename fails after the first
+// succeeded (a tileset that may not be replaced, a folder changed meanwhile),
+// the first file is put back as it was, or removed when it was new, and no
+// temporary nor kept copy is left. Where the file system has no hard links,
+// what the first replaced is renamed away instead, and back.
 TEST_F(WriteFault, AGroupIsWrittenWholeOrNotAtAll) {
   struct Case {
     const char* what;
     Faults faults;
     std::size_t failing;  // the file the error names
-    bool firstNew;
     const char* message;
   };
   const Case cases[] = {
       {"disk full on the second",
        {.writesBeforeFailure = 1, .writeError = ENOSPC},
        1,
-       false,
        "No space left on device"},
-      {"disk error at flush", {.fsyncError = EIO}, 0, false, "Input/output error"},
+      {"disk error at flush", {.fsyncError = EIO}, 0, "Input/output error"},
       {"second rename fails",
-       {.renamesBeforeFailure = 1, .renameError = ENOENT},
+       {.failingRename = 1, .renameError = EPERM},
        1,
-       true,
-       "No such file or directory"},
+       "Operation not permitted"},
+      {"first rename fails", {.failingRename = 0, .renameError = EIO}, 0, "Input/output error"},
+      // Renames when the old picture is moved away: it, the new picture,
+      // then the new tileset.
+      {"second rename fails without hard links",
+       {.failingRename = 2, .renameError = EPERM, .linkError = EPERM},
+       1,
+       "Operation not permitted"},
+      {"first rename fails without hard links",
+       {.failingRename = 1, .renameError = EIO, .linkError = EOPNOTSUPP},
+       0,
+       "Input/output error"},
+  };
+  const auto text = [](std::string_view t) {
+    return std::vector<std::uint8_t>(t.begin(), t.end());
   };
   for (const Case& c : cases) {
     for (bool existing : {false, true}) {
+      // New files keep nothing, with or without hard links.
+      if (c.faults.linkError != 0 && !existing) continue;
       SCOPED_TRACE(std::string(c.what) + (existing ? ", replacing" : ", new files"));
       TempDir dir;
       const std::vector<FileToWrite> files = {{dir.Path("set.png"), BytesOf("new picture")},
                                               {dir.Path("set.tsx"), BytesOf("new tileset")}};
+      struct stat before {};
       if (existing) {
         testing::WriteBytes(files[0].path, BytesOf("old picture"));
         testing::WriteBytes(files[1].path, BytesOf("old tileset"));
+        ASSERT_EQ(::chmod(files[0].path.c_str(), 0640), 0);
+        ASSERT_EQ(::stat(files[0].path.c_str(), &before), 0);
       }
       faults = c.faults;
       try {
@@ -319,21 +371,63 @@ TEST_F(WriteFault, AGroupIsWrittenWholeOrNotAtAll) {
         EXPECT_EQ(error.Path(), files[c.failing].path);
       }
       faults = Faults{};
-      std::vector<std::string> names;
-      if (existing || c.firstNew) names.push_back("set.png");
-      if (existing) names.push_back("set.tsx");
+      const std::vector<std::string> names =
+          existing ? std::vector<std::string>{"set.png", "set.tsx"} : std::vector<std::string>{};
       EXPECT_EQ(ListDir(dir.Dir()), names);
-      const auto text = [](std::string_view t) {
-        return std::vector<std::uint8_t>(t.begin(), t.end());
-      };
-      if (existing || c.firstNew) {
-        EXPECT_EQ(ReadBytes(files[0].path), text(c.firstNew ? "new picture" : "old picture"));
-      }
       if (existing) {
+        EXPECT_EQ(ReadBytes(files[0].path), text("old picture"));
         EXPECT_EQ(ReadBytes(files[1].path), text("old tileset"));
+        // The very file, with its permissions and a single name again.
+        struct stat after {};
+        ASSERT_EQ(::stat(files[0].path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_nlink, 1u);
       }
     }
   }
+
+  // Without hard links a group that is written keeps nothing either.
+  TempDir dir;
+  testing::WriteBytes(dir.Path("set.png"), BytesOf("old picture"));
+  const std::vector<FileToWrite> files = {{dir.Path("set.png"), BytesOf("new picture")},
+                                          {dir.Path("set.tsx"), BytesOf("new tileset")}};
+  faults.linkError = EPERM;
+  WriteFilesAtomically(files);
+  faults = Faults{};
+  EXPECT_EQ(ListDir(dir.Dir()), (std::vector<std::string>{"set.png", "set.tsx"}));
+  EXPECT_EQ(ReadBytes(files[0].path), text("new picture"));
+}
+
+// A file's new content is readable by no one but the user until it is
+// complete: the temporary is 0600 while it is written and flushed, whatever
+// the permissions it ends with (those of the file it replaces, or 0666 less
+// the umask for a new one).
+TEST_F(WriteFault, TheNewContentIsPrivateUntilTheRename) {
+  const mode_t mask = ::umask(022);
+  struct Case {
+    std::optional<mode_t> before;  // none: a new file
+    mode_t after;
+  };
+  for (const Case& c : {Case{0600, 0600}, Case{0644, 0644}, Case{0666, 0666}, Case{0604, 0604},
+                        Case{std::nullopt, 0644}}) {
+    SCOPED_TRACE(c.before ? *c.before : 0);
+    TempDir dir;
+    const std::string path = dir.Path("doc.t16");
+    if (c.before) {
+      WriteTileFile(path, "old", PatternTiles(1));
+      ASSERT_EQ(::chmod(path.c_str(), *c.before), 0);
+    }
+    faults.modesWhileWritten = 0;
+    WriteTileFile(path, "doc", PatternTiles(3));
+    const mode_t seen = faults.modesWhileWritten;
+    faults = Faults{};
+    EXPECT_EQ(seen, 0600u);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after);
+  }
+  ::umask(mask);
 }
 
 }  // namespace

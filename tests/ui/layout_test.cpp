@@ -2,9 +2,11 @@
 // open.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -289,6 +291,14 @@ TEST(WindowPlacement, SlotsAreTheLowestFree) {
 
   // A folder that cannot be made gives the first slot.
   EXPECT_EQ(WindowSlot(folder.filePath("slot-0.lock") + "/below").Number(), 0);
+  // So does one that others may change, and no lock is made in it.
+  QTemporaryDir shared;
+  ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+  const WindowSlot inShared(shared.path());
+  EXPECT_EQ(WindowSlot(shared.path()).Number(), 0);
+  EXPECT_TRUE(QDir(shared.path())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                  .isEmpty());
 }
 
 class ZoomTest : public testing::Test {

@@ -158,6 +158,30 @@ TEST_F(RecoveryFaultTest, FailuresAreSaidOnceEachRunAndTriedAgain) {
   EXPECT_EQ(ReadRecoveryFile(Local(copy)).tiles, form->Tiles().Tiles());
 }
 
+// A folder that others may change is not used, and the window says so as
+// for one that cannot be made; once it is the user's alone again, copies go
+// into it.
+TEST_F(RecoveryFaultTest, AFolderOthersMayChangeLeavesTheWorkUnprotected) {
+  ASSERT_TRUE(QDir().mkpath(folder_));
+  ASSERT_EQ(::chmod(Local(folder_).c_str(), 0777), 0);
+  Paint(0);
+  const auto warning = ExpectWarning();
+  WriteCopy();
+  ASSERT_TRUE(WaitFor([&] { return warning->shown; }));
+  answers.ExpectAllAnswered();
+  EXPECT_EQ(warning->text, Warning(folder_, "Other users may change the folder"));
+  EXPECT_TRUE(
+      QDir(folder_).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+  EXPECT_TRUE(form->Recovery()->CopyPath().isEmpty());
+
+  ASSERT_EQ(::chmod(Local(folder_).c_str(), 0700), 0);
+  Paint(1);
+  WriteCopy();
+  const QString copy = form->Recovery()->CopyPath();
+  ASSERT_FALSE(copy.isEmpty());
+  EXPECT_EQ(ReadRecoveryFile(Local(copy)).tiles, form->Tiles().Tiles());
+}
+
 // A failure while a dialog is open is said once the dialog is answered.
 TEST_F(RecoveryFaultTest, TheMessageWaitsForAnOpenDialog) {
   BlockFolder();
@@ -226,8 +250,7 @@ TEST_F(RecoveryFaultTest, ARestoredCopyStaysUntilItsWorkIsWrittenAgain) {
     diskFull = false;
     Paint(5);
     WriteCopy();
-    EXPECT_EQ(ReadRecoveryFile(Local(form->Recovery()->CopyPath())).tiles,
-              form->Tiles().Tiles());
+    EXPECT_EQ(ReadRecoveryFile(Local(form->Recovery()->CopyPath())).tiles, form->Tiles().Tiles());
     EXPECT_FALSE(QFile::exists(orphan));
     EXPECT_TRUE(RecoveryStore().FindOrphans().empty());
   }

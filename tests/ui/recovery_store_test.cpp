@@ -61,6 +61,10 @@ std::vector<std::string> Names(const QString& folder, const std::string& suffix 
   return names;
 }
 
+QString LockPathOf(const QString& copyPath) {
+  return copyPath.chopped(QStringLiteral(".recovery").size()) + ".lock";
+}
+
 std::vector<QString> CopyPaths(const std::vector<RecoveryStore::Orphan>& orphans) {
   std::vector<QString> paths;
   for (const auto& orphan : orphans) paths.push_back(orphan.copyPath);
@@ -240,6 +244,17 @@ TEST_F(RecoveryStoreTest, SaveReplacesAndDiscardRemovesTheCopy) {
     EXPECT_TRUE(store.Discard());
   }
   // A normal exit leaves nothing.
+  EXPECT_TRUE(Names(folder_).empty());
+
+  // A folder removed while the editor runs is made again, with a new slot.
+  {
+    RecoveryStore store(folder_);
+    store.Save(Contents(1));
+    ASSERT_TRUE(QDir(folder_).removeRecursively());
+    store.Save(Contents(2));
+    EXPECT_EQ(ReadRecoveryFile(Local(store.CopyPath())), Contents(2));
+    EXPECT_TRUE(store.Discard());
+  }
   EXPECT_TRUE(Names(folder_).empty());
 
   // An editor that ends without discarding its copy leaves an orphan.
@@ -453,6 +468,85 @@ TEST_F(RecoveryStoreTest, AnUnusableFolderIsLeftAlone) {
   }
 }
 
+// A link put in the folder where a copy goes (by whoever could write the
+// folder before it was the user's alone) is never written or read through:
+// the copy replaces the link, and an orphan that is a link is refused and
+// moved aside. The file the link leads to is left as it was.
+TEST_F(RecoveryStoreTest, LinksInTheFolderAreNeverFollowed) {
+  const std::vector<std::uint8_t> outsideBytes = EncodeRecoveryFile(Contents(8));
+  const std::string outside = dir_.Path("outside");
+  WriteBytes(outside, outsideBytes);
+  RecoveryStore store(folder_);
+  ASSERT_TRUE(store.Open());
+  ASSERT_EQ(::symlink(outside.c_str(), Local(store.CopyPath()).c_str()), 0);
+  store.Save(Contents(1));
+  EXPECT_EQ(ReadBytes(outside), outsideBytes);
+  struct stat st {};
+  ASSERT_EQ(::lstat(Local(store.CopyPath()).c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(ReadRecoveryFile(Local(store.CopyPath())), Contents(1));
+
+  // A link named as an orphan's copy, to a readable recovery file elsewhere.
+  const QString planted = folder_ + "/1-planted.recovery";
+  ASSERT_EQ(::symlink(outside.c_str(), Local(planted).c_str()), 0);
+  const auto found = store.FindOrphans();
+  ASSERT_EQ(CopyPaths(found), std::vector<QString>{planted});
+  EXPECT_THROW(store.Claim(found.front()), BadRecoveryFile);
+  ASSERT_EQ(::lstat((Local(planted) + ".damaged-1").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadBytes(outside), outsideBytes);
+
+  // Discarding removes the copy's name only.
+  ASSERT_EQ(::unlink(Local(store.CopyPath()).c_str()), 0);
+  ASSERT_EQ(::symlink(outside.c_str(), Local(store.CopyPath()).c_str()), 0);
+  EXPECT_TRUE(store.Discard());
+  EXPECT_EQ(ReadBytes(outside), outsideBytes);
+}
+
+// A folder that another user owns or may change is not used: nothing is
+// written or offered from it, and Save says why, as for a folder that cannot
+// be made.
+TEST_F(RecoveryStoreTest, AFolderOthersMayChangeIsNotUsed) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool foreign;
+    const char* why;
+  };
+  std::vector<Case> cases = {
+      {"group", 0770, false, "Other users may change the folder"},
+      {"everyone", 0777, false, "Other users may change the folder"},
+  };
+  // Giving a folder to someone else needs root, which the checks before a
+  // merge run as.
+  if (::geteuid() == 0) {
+    cases.push_back({"foreign", 0700, true, "The folder belongs to another user"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = QString::fromStdString(dir_.Path(c.name));
+    ASSERT_EQ(::mkdir(Local(folder).c_str(), 0700), 0);
+    // What a crashed editor would have left, or someone else put there.
+    const std::string orphan = Local(folder) + "/1-00000000.recovery";
+    WriteBytes(orphan, EncodeRecoveryFile(Contents(3)));
+    ASSERT_EQ(::chmod(Local(folder).c_str(), c.mode), 0);
+    if (c.foreign) {
+      ASSERT_EQ(::chown(Local(folder).c_str(), 65534, 65534), 0);
+    }
+    RecoveryStore store(folder);
+    EXPECT_TRUE(store.FindOrphans().empty());
+    EXPECT_FALSE(store.Open());
+    try {
+      store.Save(Contents(1));
+      ADD_FAILURE() << "saved";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.Path(), Local(folder));
+      EXPECT_STREQ(error.what(), c.why);
+    }
+    EXPECT_EQ(ListDir(Local(folder)), std::vector<std::string>{"1-00000000.recovery"});
+  }
+}
+
 // By default the copies go into the application's data folder, in a folder
 // of their own that only the user can look into.
 TEST_F(RecoveryStoreTest, DefaultFolderIsPrivate) {
@@ -477,6 +571,14 @@ TEST_F(RecoveryStoreTest, DefaultFolderIsPrivate) {
   struct stat st {};
   ASSERT_EQ(::stat(Local(store.Folder()).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // The copy and its lock are the user's alone, whatever the umask.
+  const mode_t mask = ::umask(0);
+  store.Save(Contents(1));
+  ::umask(mask);
+  for (const QString& path : {store.CopyPath(), LockPathOf(store.CopyPath())}) {
+    ASSERT_EQ(::stat(Local(path).c_str(), &st), 0) << Local(path);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << Local(path);
+  }
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ inline constexpr std::size_t kTemporaryRandomLength = 8;
 // writable by this process (ReadOnlyFile; a file with no write permission bit
 // at all counts as read-only even for a privileged process). A replaced file
 // keeps its permission bits; a new one gets 0666 less the process's umask.
+// The temporary is readable by the user only until every byte is written and
+// flushed: it gets those permissions just before the rename.
 //
 // The temporary is ".kestrova-XXXXXXXX", or ".kestrova-<owner>-XXXXXXXX"
 // when owner is given: one left behind by a process that was killed can then
@@ -54,11 +56,25 @@ struct FileToWrite {
 // following links) are refused with a FileError naming the later one.
 //
 // A rename that fails after an earlier one succeeded (which only a change to
-// the folder made meanwhile by someone else can cause) leaves the files before
-// it new and the rest as they were, and removes the remaining temporaries:
-// list a file that others refer to before them (a picture before the tileset
-// that names it), so that a file never names one that is not there.
+// the folder made meanwhile by someone else can cause, or a file that may not
+// be replaced although it looked writable) undoes those before it: each file
+// they replaced was kept under a temporary name until the last rename
+// succeeded and is put back, and a file that was new is removed again, so
+// the group is still new as a whole or not at all. List a file that others
+// refer to before them (a picture before the tileset that names it), so that
+// a file never names one that is not there, even for a moment.
 void WriteFilesAtomically(std::span<const FileToWrite> files);
+
+// Writes bytes as the file `name` in the folder open as `folder` (a
+// descriptor), for a file only the user may read: a folder of the program's
+// own, whose checks were made on that descriptor. Written as
+// WriteFileAtomically writes, through a temporary made with O_EXCL (so never
+// through a link) and readable by the user only, as the file is (0600). What
+// has the name already is replaced, never followed: a symbolic link there is
+// replaced by the file; a folder is refused (IoError EISDIR). Errors name
+// `reported`.
+void WritePrivateFileAt(int folder, const std::string& name, std::span<const std::uint8_t> bytes,
+                        std::string_view owner, const std::string& reported);
 
 // True when both paths lead (through any links) to one existing file: the
 // same device and inode, however each path is spelled. False when either is
@@ -76,6 +92,9 @@ std::string WrittenPath(const std::string& path);
 class InputFile {
  public:
   explicit InputFile(const std::string& path);
+  // The file `name` in the folder open as `folder`, never through a link: a
+  // link there is refused with NotRegularFile. Errors name `reported`.
+  InputFile(int folder, const std::string& name, const std::string& reported);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
@@ -85,6 +104,7 @@ class InputFile {
   void ReadAt(std::uint64_t offset, std::size_t count, std::uint8_t* out) const;
 
  private:
+  void Open(int folder, const std::string& name, int flags);
   std::string path_;
   int fd_ = -1;
   std::uint64_t size_ = 0;

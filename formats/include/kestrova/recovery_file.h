@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "kestrova/file_format.h"
+#include "kestrova/file_io.h"
 #include "kestrova/tile.h"
 
 namespace kestrova {
@@ -64,5 +65,7 @@ void WriteRecoveryFile(const std::string& path, const RecoveryContents& contents
 // DecodeRecoveryFile refuses, with the same errors carrying the path. A file
 // larger than any recovery file is refused without being read.
 RecoveryContents ReadRecoveryFile(const std::string& path);
+// The same from a file already open, its errors naming path.
+RecoveryContents ReadRecoveryFile(const InputFile& file, const std::string& path);
 
 }  // namespace kestrova

@@ -2,7 +2,7 @@
 // editor, in one folder shared by every editor of the user.
 //
 // Each editor takes a slot of its own: a copy "<pid>-<random>.recovery" and
-// beside it the QLockFile "<pid>-<random>.lock" that it holds while it runs.
+// beside it the PrivateLock "<pid>-<random>.lock" that it holds while it runs.
 // A copy whose lock is free (no lock file, or one left by a process that is
 // gone) belongs to an editor that ended without discarding it, usually by a
 // crash: an orphan, which another editor may claim, offer and restore. A
@@ -12,6 +12,11 @@
 // A copy is written into a temporary ".kestrova-<slot>-XXXXXXXX" (the slot
 // being the copy's name without ".recovery") and renamed over it; one whose
 // slot's lock is free was left by an editor killed in the middle of a write.
+//
+// The folder is the user's alone (see PrivateFolder): made 0700, and one that
+// another user owns or may change is not used, so the work is then not
+// protected and Save says why. Copies, locks and their temporaries are 0600,
+// made with O_EXCL and never written or read through a link.
 #pragma once
 
 #include <QString>
@@ -23,9 +28,10 @@
 
 #include "kestrova/recovery_file.h"
 
-class QLockFile;
-
 namespace kestrova {
+
+class PrivateFolder;
+class PrivateLock;
 
 class RecoveryStore {
  public:
@@ -38,11 +44,11 @@ class RecoveryStore {
   RecoveryStore(const RecoveryStore&) = delete;
   RecoveryStore& operator=(const RecoveryStore&) = delete;
 
-  QString Folder() const { return folder_; }
+  QString Folder() const { return path_; }
 
   // Makes the folder if need be (readable by the user only) and takes this
-  // editor's slot. False when the folder cannot be made or written; nothing
-  // is written then, and Save says why. Calling it again once it succeeded
+  // editor's slot. False when the folder cannot be made or written, or is
+  // not private; nothing is written then, and Save says why. Calling it again once it succeeded
   // does nothing.
   bool Open();
   bool IsOpen() const { return lock_ != nullptr; }
@@ -90,11 +96,14 @@ class RecoveryStore {
   // that holds its lock.
   bool IsRunning(const QString& lockPath);
   void RemoveStrayTemporaries();
-  QString folder_;
+  // Opens the folder (making it when `make`) and checks that it is private.
+  bool OpenFolder(bool make);
+  QString path_;
+  std::unique_ptr<PrivateFolder> folder_;
   QString copyPath_;
   std::string openError_;  // why Open failed last
-  std::unique_ptr<QLockFile> lock_;
-  std::map<QString, std::unique_ptr<QLockFile>> claims_;  // by lock path
+  std::unique_ptr<PrivateLock> lock_;
+  std::map<QString, std::unique_ptr<PrivateLock>> claims_;  // by lock path
 };
 
 }  // namespace kestrova

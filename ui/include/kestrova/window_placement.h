@@ -7,9 +7,9 @@
 #include <QString>
 #include <memory>
 
-class QLockFile;
-
 namespace kestrova {
+
+class PrivateLock;
 
 // The top left of a window frame moved the least that puts it inside area;
 // a frame larger than the area keeps its top left corner in it.
@@ -24,8 +24,8 @@ QPoint PlaceBeside(const QRect& owner, const QSize& frame, const QRect& area, in
 
 // Each running editor holds a numbered slot, the lowest free one, so that
 // editors started together open cascaded instead of on top of each other. A
-// slot is a lock file in the editor's data folder; one left by an editor that
-// is gone is free again.
+// slot is a PrivateLock in the editor's data folder; one left by an editor
+// that is gone is free again.
 class WindowSlot {
  public:
   // folder empty: the "windows" folder in QStandardPaths' AppLocalDataLocation.
@@ -40,7 +40,7 @@ class WindowSlot {
   static constexpr int kSlots = 16;
 
  private:
-  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<PrivateLock> lock_;
   int number_ = 0;
 };
 
