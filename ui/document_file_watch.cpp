@@ -5,9 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <exception>
+
+#include "kestrova/private_lock.h"
 
 namespace kestrova {
 namespace {
@@ -58,12 +59,11 @@ void DocumentFileWatch::Track(const QString& path) {
   if (lockPath == lockPath_ && (lock_ || lockPath.isEmpty())) return;
   lock_.reset();
   lockPath_ = lockPath;
-  if (lockPath_.isEmpty() || !QDir().mkpath(lockFolder_)) return;
-  auto lock = std::make_unique<QLockFile>(lockPath_);
-  // Only a mark whose editor is gone is stale, however old it is.
-  lock->setStaleLockTime(0);
-  // Held by another editor: that one keeps the mark.
-  if (lock->tryLock(0)) lock_ = std::move(lock);
+  if (lockPath_.isEmpty()) return;
+  // Held by another editor: that one keeps the mark. The mark of an editor
+  // that is gone is free.
+  auto lock = std::make_unique<PrivateLock>(lockPath_);
+  if (lock->TryLock()) lock_ = std::move(lock);
 }
 
 void DocumentFileWatch::Follow(const QString& path) {
@@ -104,14 +104,7 @@ void DocumentFileWatch::Check() {
 bool DocumentFileWatch::OpenElsewhere(const QString& path) const {
   const QString lockPath = LockPathFor(path);
   if (lock_ && lockPath == lockPath_) return false;  // this editor's own mark
-  if (!QFileInfo::exists(lockPath)) return false;
-  QLockFile probe(lockPath);
-  probe.setStaleLockTime(0);
-  if (probe.tryLock(0)) {
-    probe.unlock();
-    return false;
-  }
-  return probe.error() == QLockFile::LockFailedError;
+  return PrivateLock::IsHeld(lockPath);
 }
 
 }  // namespace kestrova

@@ -560,7 +560,6 @@ TEST_F(Converter, TilesetsThroughLinksAndTheirNames) {
     bytes = ReadBytes(dir_.Path("out.tsx"));
     xml.assign(bytes.begin(), bytes.end());
     EXPECT_NE(xml.find(std::string(" name=\"") + name + "\""), std::string::npos) << xml;
-    }
   }
 }
 

@@ -77,11 +77,7 @@ class ModalAnswers {
         ADD_FAILURE() << "expected a message box, got " << Describe(widget).toStdString();
         return;
       }
-      seen->shown = true;
-      seen->title = box->windowTitle();
-      seen->text = box->text();
-      seen->icon = box->icon();
-      seen->buttons = box->standardButtons();
+      Record(*seen, *box);
       if (QAbstractButton* b = box->button(button)) {
         b->click();
       } else {
@@ -101,11 +97,7 @@ class ModalAnswers {
         ADD_FAILURE() << "expected a message box, got " << Describe(widget).toStdString();
         return;
       }
-      seen->shown = true;
-      seen->title = box->windowTitle();
-      seen->text = box->text();
-      seen->icon = box->icon();
-      seen->buttons = box->standardButtons();
+      Record(*seen, *box);
       if (text.isEmpty()) {
         QTest::keyClick(box, Qt::Key_Escape);
         return;
@@ -148,6 +140,14 @@ class ModalAnswers {
   }
 
  private:
+  static void Record(SeenBox& seen, const QMessageBox& box) {
+    seen.shown = true;
+    seen.title = box.windowTitle();
+    seen.text = box.text();
+    seen.icon = box.icon();
+    seen.buttons = box.standardButtons();
+  }
+
   void Poll() {
     std::erase_if(seen_, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
     QWidget* modal = QApplication::activeModalWidget();

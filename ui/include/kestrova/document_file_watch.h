@@ -11,9 +11,10 @@
 #include "kestrova/file_stamp.h"
 
 class QFileSystemWatcher;
-class QLockFile;
 
 namespace kestrova {
+
+class PrivateLock;
 
 class DocumentFileWatch : public QObject {
   Q_OBJECT
@@ -59,7 +60,7 @@ class DocumentFileWatch : public QObject {
   std::optional<FileStamp> stamp_;
   std::optional<FileStamp> reported_;  // the last content changedOnDisk() was emitted for
   QFileSystemWatcher* watcher_ = nullptr;
-  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<PrivateLock> lock_;
   QString lockPath_;
 };
 
