@@ -88,7 +88,7 @@ const Language kLanguages[] = {
 };
 
 // English, for the tests that read only the program's own texts.
-const Language kEnglish = {"en", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+const Language kEnglish = {"en", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
 
 void PrintTo(const Language& language, std::ostream* out) {
   *out << language.code;
