@@ -1375,9 +1375,9 @@ Kacheln für TI-89, TI-92 Plus und Voyage 200, von den Kestrova-Entwicklern.</tr
         <translation>&amp;Überschreiben</translation>
     </message>
     <message>
-        <source>%1 is open in another Kestrova window. Changes saved in one window are not seen by the other.</source>
+        <source>%1 is already open in another Kestrova window.</source>
         <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation>%1 ist in einem anderen Kestrova-Fenster geöffnet. Was in einem Fenster gespeichert wird, sieht das andere nicht.</translation>
+        <translation>%1 ist bereits in einem anderen Kestrova-Fenster geöffnet.</translation>
     </message>
     <message>
         <source>&amp;Open Anyway</source>

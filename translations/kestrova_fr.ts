@@ -1377,9 +1377,9 @@ Des tuiles pour TI-89, TI-92 Plus et Voyage 200, par les développeurs de Kestro
         <translation>É&amp;craser</translation>
     </message>
     <message>
-        <source>%1 is open in another Kestrova window. Changes saved in one window are not seen by the other.</source>
+        <source>%1 is already open in another Kestrova window.</source>
         <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation>%1 est ouvert dans une autre fenêtre de Kestrova. Les modifications enregistrées dans l&apos;une ne sont pas vues par l&apos;autre.</translation>
+        <translation>%1 est déjà ouvert dans une autre fenêtre de Kestrova.</translation>
     </message>
     <message>
         <source>&amp;Open Anyway</source>

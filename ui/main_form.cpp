@@ -1371,9 +1371,7 @@ TMainForm::ChangedFileAnswer TMainForm::AskAboutChangedFile() {
 bool TMainForm::ConfirmOpenElsewhere(const QString& path) {
   QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
                   //: %1 is the file's path in quotes
-                  tr("%1 is open in another Kestrova window. Changes saved in one window are not "
-                     "seen by the other.")
-                      .arg(Quoted(path)),
+                  tr("%1 is already open in another Kestrova window.").arg(Quoted(path)),
                   QMessageBox::NoButton, this);
   QPushButton* open = box.addButton(tr("&Open Anyway"), QMessageBox::AcceptRole);
   box.addButton(QMessageBox::Cancel);

@@ -868,6 +868,9 @@ TEST_F(FileCommandsTest, FailedSaveLeavesDocumentAndFilesAsTheyWere) {
     QString saveAs;        // the name typed in Save As; none: Save (Ctrl+S)
     rlim_t sizeLimit = 0;  // a limit on the size of written files; 0: none
     QString message;
+    // Another program replaced the file: Save asks first, and is told to
+    // overwrite it.
+    bool fileReplaced = false;
   };
   const auto nothing = [](const QString&) {};
   const Case cases[] = {
@@ -880,7 +883,8 @@ TEST_F(FileCommandsTest, FailedSaveLeavesDocumentAndFilesAsTheyWere) {
        },
        {},
        0,
-       "Is a directory"},
+       "Is a directory",
+       true},
       {"file system full", false, nothing, {}, 100, "File too large"},
       {"file made read-only",
        false,
@@ -918,6 +922,7 @@ TEST_F(FileCommandsTest, FailedSaveLeavesDocumentAndFilesAsTheyWere) {
     const DocumentState before = DocumentState::Of(*form);
     const auto snapshot = Snapshot(folder);
 
+    if (c.fileReplaced && c.saveAs.isEmpty()) answers.AnswerBoxButton("&Overwrite");
     if (!c.saveAs.isEmpty()) AnswerSaveDialog(c.saveAs, kTileFileType, folder);
     const auto box = answers.AnswerBox(QMessageBox::Ok);
     {
@@ -1224,7 +1229,20 @@ TEST_F(FileCommandsTest, OpenRefusalsLeaveTheDocumentAlone) {
   const QString badSize = "Bad file size: \"%1\".";
   const Case cases[] = {
       {"empty file", [](const QString& p) { WriteBytes(p, {}); }, badSize, false},
-      {"header only", [](const QString& p) { WriteBytes(p, Bytes(9, 'a')); }, badSize, false},
+      {"header only",
+       [](const QString& p) {
+         WriteBytes(p, Bytes{'a', 'b', 0, 0, 0, 0, 0, 0, 3});
+       },
+       badSize, false},
+      // A file of no kind Kestrova reads: a Tiled tileset.
+      {"text",
+       [](const QString& p) {
+         const std::string xml = "<?xml version=\"1.0\"?>\n<tileset name=\"t\"/>\n";
+         WriteBytes(p, Bytes(xml.begin(), xml.end()));
+       },
+       "Could not open \"%1\": The file is not a tile file, a calculator file or a picture "
+       "Kestrova reads.",
+       false},
       {"count 0", [&](const QString& p) { WriteBytes(p, zeroCount); }, badSize, false},
       {"one byte short", [&](const QString& p) { WriteBytes(p, short1); }, badSize, false},
       {"missing", [](const QString&) {}, "Could not open \"%1\": No such file or directory.", true},
@@ -1621,9 +1639,8 @@ TEST_F(FileCommandsTest, OpeningAFileOpenInAnotherEditorAsksFirst) {
   auto question = answers.AnswerBoxButton({});
   EXPECT_FALSE(other.OpenFile(Path("both.t16")));
   answers.ExpectAllAnswered();
-  EXPECT_EQ(question->text, "\"" + Path("both.t16") +
-                                "\" is open in another Kestrova window. Changes saved in one "
-                                "window are not seen by the other.");
+  EXPECT_EQ(question->text,
+            "\"" + Path("both.t16") + "\" is already open in another Kestrova window.");
   EXPECT_TRUE(other.DocumentPath().isEmpty());
   question = answers.AnswerBoxButton("&Open Anyway");
   EXPECT_TRUE(other.OpenFile(Path("both.t16")));
