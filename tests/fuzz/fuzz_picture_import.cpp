@@ -86,7 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(result.droppedRows >= 0 && result.droppedRows < 16);
   const auto cells = static_cast<std::size_t>(across) * static_cast<std::size_t>(down);
   Check(cells - static_cast<std::size_t>(across) < kMaxPictureTiles);
-  Check(result.tiles.size() == cells);
+  // A sheet Kestrova wrote, with its record, gives its tiles without the
+  // white cells after the last one: fewer than a row of them.
+  Check(result.tiles.size() <= cells &&
+        result.tiles.size() + static_cast<std::size_t>(across) > cells);
   Check(result.skippedBlank == 0 && result.skippedDuplicates == 0);
 
   // The tiles as a sheet, cut up again. A picture may hold a row more than a
