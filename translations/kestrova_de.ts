@@ -796,6 +796,45 @@ Verweis auf --help), endet mit einem Wert ungleich null und schreibt nichts.
     </message>
 </context>
 <context>
+    <name>kestrova::FileChangeController</name>
+    <message>
+        <source>%1 was changed by another program since you opened it.</source>
+        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
+        <translation>%1 wurde von einem anderen Programm geändert, seit Sie die Datei geöffnet haben.</translation>
+    </message>
+    <message>
+        <source>Overwrite replaces the other program&apos;s changes with your work; Save As... writes your work to another file.</source>
+        <translation>Überschreiben ersetzt die Änderungen des anderen Programms durch Ihre Arbeit; Speichern unter... schreibt Ihre Arbeit in eine andere Datei.</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>&amp;Überschreiben</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>%1 is already open in another Kestrova window.</source>
+        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
+        <translation>%1 ist bereits in einem anderen Kestrova-Fenster geöffnet.</translation>
+    </message>
+    <message>
+        <source>&amp;Open Anyway</source>
+        <translation>&amp;Trotzdem öffnen</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program. Do you want to reload it?</source>
+        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
+        <translation>%1 wurde von einem anderen Programm geändert. Möchten Sie die Datei neu laden?</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program. Your unsaved work stays as it is; Save will ask before it replaces the file.</source>
+        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
+        <translation>%1 wurde von einem anderen Programm geändert. Ihre ungespeicherte Arbeit bleibt, wie sie ist; Speichern fragt nach, bevor es die Datei ersetzt.</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::GoToTileDialog</name>
     <message>
         <source>Go to Tile</source>
@@ -1360,38 +1399,6 @@ Kacheln für TI-89, TI-92 Plus und Voyage 200, von den Kestrova-Entwicklern.</tr
         <source>&quot;%1&quot;</source>
         <extracomment>A file&apos;s path inside a message, in the language&apos;s own quotation marks</extracomment>
         <translation>„%1“</translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program since you opened it.</source>
-        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation>%1 wurde von einem anderen Programm geändert, seit Sie die Datei geöffnet haben.</translation>
-    </message>
-    <message>
-        <source>Overwrite replaces the other program&apos;s changes with your work; Save As... writes your work to another file.</source>
-        <translation>Überschreiben ersetzt die Änderungen des anderen Programms durch Ihre Arbeit; Speichern unter... schreibt Ihre Arbeit in eine andere Datei.</translation>
-    </message>
-    <message>
-        <source>&amp;Overwrite</source>
-        <translation>&amp;Überschreiben</translation>
-    </message>
-    <message>
-        <source>%1 is already open in another Kestrova window.</source>
-        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation>%1 ist bereits in einem anderen Kestrova-Fenster geöffnet.</translation>
-    </message>
-    <message>
-        <source>&amp;Open Anyway</source>
-        <translation>&amp;Trotzdem öffnen</translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program. Do you want to reload it?</source>
-        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation>%1 wurde von einem anderen Programm geändert. Möchten Sie die Datei neu laden?</translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program. Your unsaved work stays as it is; Save will ask before it replaces the file.</source>
-        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation>%1 wurde von einem anderen Programm geändert. Ihre ungespeicherte Arbeit bleibt, wie sie ist; Speichern fragt nach, bevor es die Datei ersetzt.</translation>
     </message>
     <message>
         <source>%1 already exists. Do you want to replace it?</source>

@@ -798,6 +798,45 @@ standard (et, pour une ligne de commande erronée, une ligne renvoyant à
     </message>
 </context>
 <context>
+    <name>kestrova::FileChangeController</name>
+    <message>
+        <source>%1 was changed by another program since you opened it.</source>
+        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
+        <translation>%1 a été modifié par un autre programme depuis que vous l&apos;avez ouvert.</translation>
+    </message>
+    <message>
+        <source>Overwrite replaces the other program&apos;s changes with your work; Save As... writes your work to another file.</source>
+        <translation>Écraser remplace les modifications de l&apos;autre programme par votre travail&#xa0;; Enregistrer sous... écrit votre travail dans un autre fichier.</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>É&amp;craser</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Enregistrer &amp;sous...</translation>
+    </message>
+    <message>
+        <source>%1 is already open in another Kestrova window.</source>
+        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
+        <translation>%1 est déjà ouvert dans une autre fenêtre de Kestrova.</translation>
+    </message>
+    <message>
+        <source>&amp;Open Anyway</source>
+        <translation>&amp;Ouvrir quand même</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program. Do you want to reload it?</source>
+        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
+        <translation>%1 a été modifié par un autre programme. Voulez-vous le recharger&#xa0;?</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program. Your unsaved work stays as it is; Save will ask before it replaces the file.</source>
+        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
+        <translation>%1 a été modifié par un autre programme. Votre travail non enregistré reste tel quel&#xa0;; Enregistrer vous demandera confirmation avant de remplacer le fichier.</translation>
+    </message>
+</context>
+<context>
     <name>kestrova::GoToTileDialog</name>
     <message>
         <source>Go to Tile</source>
@@ -1362,38 +1401,6 @@ Des tuiles pour TI-89, TI-92 Plus et Voyage 200, par les développeurs de Kestro
         <source>&quot;%1&quot;</source>
         <extracomment>A file&apos;s path inside a message, in the language&apos;s own quotation marks</extracomment>
         <translation>«&#xa0;%1&#xa0;»</translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program since you opened it.</source>
-        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation>%1 a été modifié par un autre programme depuis que vous l&apos;avez ouvert.</translation>
-    </message>
-    <message>
-        <source>Overwrite replaces the other program&apos;s changes with your work; Save As... writes your work to another file.</source>
-        <translation>Écraser remplace les modifications de l&apos;autre programme par votre travail&#xa0;; Enregistrer sous... écrit votre travail dans un autre fichier.</translation>
-    </message>
-    <message>
-        <source>&amp;Overwrite</source>
-        <translation>É&amp;craser</translation>
-    </message>
-    <message>
-        <source>%1 is already open in another Kestrova window.</source>
-        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation>%1 est déjà ouvert dans une autre fenêtre de Kestrova.</translation>
-    </message>
-    <message>
-        <source>&amp;Open Anyway</source>
-        <translation>&amp;Ouvrir quand même</translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program. Do you want to reload it?</source>
-        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation>%1 a été modifié par un autre programme. Voulez-vous le recharger&#xa0;?</translation>
-    </message>
-    <message>
-        <source>%1 was changed by another program. Your unsaved work stays as it is; Save will ask before it replaces the file.</source>
-        <extracomment>%1 is the file&apos;s path in quotes</extracomment>
-        <translation>%1 a été modifié par un autre programme. Votre travail non enregistré reste tel quel&#xa0;; Enregistrer vous demandera confirmation avant de remplacer le fichier.</translation>
     </message>
     <message>
         <source>%1 already exists. Do you want to replace it?</source>

@@ -37,9 +37,9 @@
 #include <utility>
 
 #include "kestrova/document.h"
-#include "kestrova/document_file_watch.h"
 #include "kestrova/error_texts.h"
 #include "kestrova/errors.h"
+#include "kestrova/file_change_controller.h"
 #include "kestrova/file_format.h"
 #include "kestrova/go_to_tile_dialog.h"
 #include "kestrova/history_texts.h"
@@ -262,9 +262,10 @@ void TMainForm::FormCreate() {
   history_.SetOnChange([this] { UpdateHistoryActions(); });
   document_.SetOnNameChange([this] { ShowName(); });
   tileClipboardFormat_ = TileMimeFormat();
-  fileWatch_ = new DocumentFileWatch(this);
-  connect(fileWatch_, &DocumentFileWatch::changedOnDisk, this,
-          [this] { Run([this] { FileChangedOnDisk(); }); });
+  fileChanges_ = new FileChangeController(
+      {this, [this] { return DocumentPath(); }, [this] { return IsModified(); },
+       [this] { return Drawing(); },
+       [this](const QString& path) { Run([this, &path] { OpenFile(path); }); }});
   SyncListSelection();
   UpdateTileActions();
   IconTimer = new QTimer(this);
@@ -584,13 +585,8 @@ void TMainForm::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange) CheckFrame();
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
     UpdateToolIcons();
-  // Back from another program, which may have changed the file.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && fileWatch_) {
-    Run([this] {
-      fileWatch_->Check();
-      if (fileChangePending_)
-        QTimer::singleShot(0, this, [this] { Run([this] { ShowFileChange(); }); });
-    });
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && fileChanges_) {
+    Run([this] { fileChanges_->WindowActivated(); });
   }
 }
 
@@ -1237,18 +1233,6 @@ void TMainForm::OpenMenuClick() {
   OpenFile(dialog->selectedFiles().value(0));
 }
 
-QString Quoted(const QString& path) {
-  //: A file's path inside a message, in the language's own quotation marks
-  return QCoreApplication::translate("kestrova::TMainForm", "\"%1\"")
-      .arg(QDir::toNativeSeparators(path));
-}
-
-QString Described(const std::exception& error) {
-  QString text = ErrorText(error.what());
-  if (text.endsWith(QLatin1Char('.'))) text.chop(1);
-  return text;
-}
-
 // The variable name a picture's file name gives: its letters and digits
 // from the first letter on, at most 8 of them; empty when it has no letter.
 QString NameFromFileName(const QString& path) {
@@ -1286,10 +1270,10 @@ bool TMainForm::OpenFile(const QString& path) {
   }
   if (read.kind == InputKind::Picture) return OpenPicture(path, std::move(read.picture));
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  if (fileWatch_->OpenElsewhere(absolute) && !ConfirmOpenElsewhere(path)) return false;
+  if (!fileChanges_->MayOpen(absolute)) return false;
   DocumentContents& contents = read.document;
   document_.Open(std::move(contents.tiles), contents.name, absolute.toStdString(), contents.format);
-  fileWatch_->Track(absolute);
+  fileChanges_->Track(absolute);
   ShowName();
   recent_.Add(path);
   UpdateTitle();
@@ -1335,83 +1319,15 @@ bool TMainForm::OpenPicture(const QString& path, ImportResult&& picture) {
 bool TMainForm::SaveMenuClick() {
   if (document_.Path().empty()) return SaveAsMenuClick();
   // Another program's change is not written over without a word.
-  if (fileWatch_->Path() == DocumentPath() && fileWatch_->State() == DiskState::Changed) {
-    switch (AskAboutChangedFile()) {
-      case ChangedFileAnswer::Overwrite:
-        break;
-      case ChangedFileAnswer::SaveAs:
-        return SaveAsMenuClick();
-      case ChangedFileAnswer::Cancel:
-        return false;
-    }
+  switch (fileChanges_->BeforeSave()) {
+    case FileChangeController::SaveAnswer::Write:
+      break;
+    case FileChangeController::SaveAnswer::SaveAs:
+      return SaveAsMenuClick();
+    case FileChangeController::SaveAnswer::Cancel:
+      return false;
   }
   return SaveToFile(DocumentPath(), DocumentFormat());
-}
-
-TMainForm::ChangedFileAnswer TMainForm::AskAboutChangedFile() {
-  QMessageBox box(
-      QMessageBox::Warning, QString::fromLatin1(kAppTitle),
-      //: %1 is the file's path in quotes
-      tr("%1 was changed by another program since you opened it.").arg(Quoted(DocumentPath())),
-      QMessageBox::NoButton, this);
-  box.setInformativeText(
-      tr("Overwrite replaces the other program's changes with your work; Save As... writes your "
-         "work to another file."));
-  QPushButton* overwrite = box.addButton(tr("&Overwrite"), QMessageBox::AcceptRole);
-  QPushButton* saveAs = box.addButton(tr("Save &As..."), QMessageBox::ActionRole);
-  box.addButton(QMessageBox::Cancel);
-  box.setDefaultButton(saveAs);
-  box.setEscapeButton(QMessageBox::Cancel);
-  box.exec();
-  if (box.clickedButton() == overwrite) return ChangedFileAnswer::Overwrite;
-  if (box.clickedButton() == saveAs) return ChangedFileAnswer::SaveAs;
-  return ChangedFileAnswer::Cancel;
-}
-
-bool TMainForm::ConfirmOpenElsewhere(const QString& path) {
-  QMessageBox box(QMessageBox::Question, QString::fromLatin1(kAppTitle),
-                  //: %1 is the file's path in quotes
-                  tr("%1 is already open in another Kestrova window.").arg(Quoted(path)),
-                  QMessageBox::NoButton, this);
-  QPushButton* open = box.addButton(tr("&Open Anyway"), QMessageBox::AcceptRole);
-  box.addButton(QMessageBox::Cancel);
-  box.setDefaultButton(QMessageBox::Cancel);
-  box.setEscapeButton(QMessageBox::Cancel);
-  box.exec();
-  return box.clickedButton() == open;
-}
-
-void TMainForm::FileChangedOnDisk() {
-  fileChangePending_ = true;
-  // Shown when the window is in use again, not over another question.
-  if (isActiveWindow()) QTimer::singleShot(0, this, [this] { Run([this] { ShowFileChange(); }); });
-}
-
-void TMainForm::ShowFileChange() {
-  if (!fileChangePending_ || !isActiveWindow()) return;
-  if (QApplication::activeModalWidget() || DrawBox->Drawing()) {
-    // Asked when the question or the gesture in progress has ended.
-    QTimer::singleShot(250, this, [this] { Run([this] { ShowFileChange(); }); });
-    return;
-  }
-  fileChangePending_ = false;
-  const QString path = DocumentPath();
-  if (path.isEmpty() || fileWatch_->Path() != path || fileWatch_->State() != DiskState::Changed) {
-    return;
-  }
-  if (!IsModified()) {
-    QMessageBox box(
-        QMessageBox::Question, QString::fromLatin1(kAppTitle),
-        //: %1 is the file's path in quotes
-        tr("%1 was changed by another program. Do you want to reload it?").arg(Quoted(path)),
-        QMessageBox::Yes | QMessageBox::No, this);
-    if (box.exec() == QMessageBox::Yes) OpenFile(path);
-    return;
-  }
-  //: %1 is the file's path in quotes
-  ShowInformation(tr("%1 was changed by another program. Your unsaved work stays as it is; Save "
-                     "will ask before it replaces the file.")
-                      .arg(Quoted(path)));
 }
 
 bool TMainForm::RefuseEmptyName() {
@@ -1487,7 +1403,7 @@ bool TMainForm::SaveToFile(const QString& path, FileFormat format) {
   }
   const QString absolute = QFileInfo(path).absoluteFilePath();
   document_.MarkSaved(absolute.toStdString(), format);
-  fileWatch_->Track(absolute);
+  fileChanges_->Track(absolute);
   recent_.Add(path);
   UpdateTitle();
   if (!unconfirmed.isEmpty()) {
@@ -1516,7 +1432,7 @@ void TMainForm::UpdateTitle() {
   }
   // Work restored from a recovery copy, a new document, a picture opened:
   // the file watched is the document's own.
-  if (fileWatch_) fileWatch_->Follow(DocumentPath());
+  if (fileChanges_) fileChanges_->Follow(DocumentPath());
   ScheduleRecovery();
 }
 

@@ -11,7 +11,7 @@
 
 #include "kestrova/error_texts.h"
 #include "kestrova/errors.h"
-#include "kestrova/main_form.h"
+#include "kestrova/messages.h"
 
 namespace kestrova {
 

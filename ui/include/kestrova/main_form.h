@@ -18,6 +18,7 @@
 #include "kestrova/controls.h"
 #include "kestrova/edit_history.h"
 #include "kestrova/file_format.h"
+#include "kestrova/messages.h"
 #include "kestrova/recent_files.h"
 #include "kestrova/tile_canvas.h"
 #include "kestrova/tile_document.h"
@@ -35,7 +36,7 @@ class QTimer;
 class QToolButton;
 
 namespace kestrova {
-class DocumentFileWatch;
+class FileChangeController;
 class ExportDialog;
 class RecoveryController;
 class ImportPictureDialog;
@@ -46,15 +47,8 @@ class WindowSlot;
 
 namespace kestrova {
 
-inline constexpr char kAppTitle[] = "Kestrova";  // no-tr: the program's name
-
 // The icon of the application itself.
 QIcon ApplicationIcon();
-
-// A path as the messages show it: in double quotes.
-QString Quoted(const QString& path);
-// An error's description for a message, without its closing full stop.
-QString Described(const std::exception& error);
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -259,8 +253,6 @@ class TMainForm : public QMainWindow {
   RecoveryController* Recovery() const { return recovery_; }
   // Writes the document; reports whether it was written.
   bool SaveToFile(const QString& path, FileFormat format);
-  // Watches the document's file for other programs' changes.
-  DocumentFileWatch* FileWatch() const { return fileWatch_; }
 
   // The side of a cell of the editing grid: one of kGridCellSizes, or of
   // kSmallGridCellSizes while the block fits the screen only that small.
@@ -368,17 +360,6 @@ class TMainForm : public QMainWindow {
   void ShowNameError();
   // Says that an empty name cannot be saved; true when it was empty.
   bool RefuseEmptyName();
-  // Another program changed the document's file: offers to reload it, or
-  // says that Save will ask, once the window is in use and nothing else is
-  // being asked.
-  void FileChangedOnDisk();
-  void ShowFileChange();
-  // What Save does with a file another program changed since it was opened
-  // or saved here: write over it, save elsewhere, or nothing.
-  enum class ChangedFileAnswer : unsigned char { Overwrite, SaveAs, Cancel };
-  ChangedFileAnswer AskAboutChangedFile();
-  // Opening a file another editor has open asks first; false: not opened.
-  bool ConfirmOpenElsewhere(const QString& path);
 
   kestrova::Document document_;
   // The document's tiles and history, by the names the handlers use.
@@ -386,9 +367,8 @@ class TMainForm : public QMainWindow {
   EditHistory& history_ = document_.History();
   RecentFiles recent_;
   RecoveryController* recovery_ = nullptr;
-  DocumentFileWatch* fileWatch_ = nullptr;
-  bool fileChangePending_ = false;  // a change of the file not yet shown
-  bool showingName_ = false;        // the box is being set to the document's name
+  FileChangeController* fileChanges_ = nullptr;
+  bool showingName_ = false;  // the box is being set to the document's name
   std::unique_ptr<ChangeListener> documentListener_;
   bool syncingList_ = false;
   bool followingList_ = false;  // the list made a tile current itself
